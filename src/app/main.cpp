@@ -1,0 +1,3 @@
+#include "app/TelvanorFrmApp.h"
+
+wxIMPLEMENT_APP(TelvanorFrmApp);

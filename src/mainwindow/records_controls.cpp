@@ -1,0 +1,7 @@
+#include "mainwindow/TelvanorFrm.h"
+
+// Not built yet.
+
+void TelvanorFrm::RecordsToControls() {}
+void TelvanorFrm::ControlsToRecords() {}
+void TelvanorFrm::ApplyTextLimits() {}

@@ -1,0 +1,43 @@
+// Firmware detection: the version reply becomes a FirmwareIndex by an ordered
+// table of version texts, and each index has a model profile.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace firmware {
+
+struct VersionEntry {
+    const char* text;
+    uint8_t index;
+};
+
+// The 24 entries in the order they are tried; the first one found anywhere in
+// the reply wins.
+extern const VersionEntry kVersionTable[24];
+
+// 0 when no entry occurs in the reply.
+uint8_t detectFirmwareIndex(std::string_view reply);
+
+// What the window and the record take from a FirmwareIndex.
+enum class Visibility { Unchanged, Shown, Hidden };
+
+struct ModelProfile {
+    uint32_t recordCount;
+    uint8_t textLength;
+    int gaugeRange;
+    // enabled+shown when true, disabled+hidden when false
+    bool leds;
+    bool chargingReception;
+    bool vibration;
+    Visibility stayOn;  // Shown = enabled and shown
+    bool buzzerCheckBoxShown;
+    bool buzzerChoiceShown;
+    bool upperPagesShown;   // page buttons 33..48 and 49..64
+    bool prefixesEnabled;   // WxEditPre1/2 enabled (else unchanged)
+    bool threeChannelGroupShown;  // else unchanged
+};
+
+ModelProfile profileFor(uint8_t firmwareIndex);
+
+}  // namespace firmware

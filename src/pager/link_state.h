@@ -1,0 +1,25 @@
+// State of the USB HID link to the one pager.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <hidapi.h>
+
+#include "pager/protocol.h"
+
+struct LinkState {
+    hid_device* PagerDevice = nullptr;          // connected exactly while set
+    hid_device_info* PagerDeviceList = nullptr; // last enumeration, freed at the next
+    int ExchangeBusy = 0;                       // 1 while SendCommand runs an exchange
+    int QueryPending = 0;                       // the query timer's first run is due
+    std::array<unsigned char, protocol::kReportLength> InputReport{};
+    std::string CommandText;  // the command being built
+    std::string ReplyText;    // text of the last reply, up to its first NUL
+};
+
+struct LearnState {
+    uint32_t LearnTicks = 10;
+    uint32_t LearnSeconds = 10;
+};

@@ -1,0 +1,5 @@
+#include "mainwindow/TelvanorFrm.h"
+
+// Not built yet.
+
+void TelvanorFrm::ReadDirectSettings() {}

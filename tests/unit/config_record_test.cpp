@@ -1,0 +1,72 @@
+#include "config/config_record.h"
+
+#include <gtest/gtest.h>
+
+TEST(ConfigRecord, StartValues) {
+    ConfigRecord config;
+    EXPECT_EQ(config.RecordCount, 64u);
+    EXPECT_EQ(config.TextLength, 18);
+    EXPECT_EQ(config.AutoUpdate, 1);
+    EXPECT_EQ(config.RemoteEraseText, "  Fernl\xF6schung  ");
+    EXPECT_EQ(config.RemoteEraseText.size(), 16u);
+    EXPECT_EQ(config.PagerName, "Pager:A");
+    EXPECT_EQ(config.PrefixLeft, "links");
+    EXPECT_EQ(config.PrefixRight, "rechts");
+}
+
+TEST(ConfigRecord, ConstructionDefaults) {
+    ConfigRecord config;
+    config.TableTransmitterRecords[5].idBytes = {1, 2, 3, 4, 5};
+    setRecordText(config.TableTransmitterRecords[5].messageText, "old");
+    applyConstructionDefaults(config);
+    for (int i = 0; i < 16; ++i) {
+        const GroupCallRecord& group = config.GroupCallRecords[i];
+        EXPECT_EQ(recordTextOf(group.messageText), "Station " + std::to_string(i + 1));
+        EXPECT_EQ(group.keyNumber, i + 1);
+        EXPECT_EQ(group.stationNumber, 1);
+    }
+    for (const TableTransmitterRecord& entry : config.TableTransmitterRecords) {
+        EXPECT_TRUE(entry.isEmpty());
+        EXPECT_EQ(recordTextOf(entry.messageText), "");
+    }
+}
+
+TEST(ConfigRecord, CallButtonIdIsLittleEndian) {
+    TableTransmitterRecord entry;
+    entry.idBytes = {2, 1, 0, 0, 7};
+    EXPECT_EQ(entry.callButtonId(), 258u);
+    EXPECT_EQ(entry.callButtonDigit(), 7);
+    EXPECT_FALSE(entry.isEmpty());
+    entry.idBytes = {0, 0, 0, 0, 0};
+    setRecordText(entry.messageText, "text only");
+    EXPECT_TRUE(entry.isEmpty());
+}
+
+TEST(ConfigRecord, SetRecordTextIsBounded) {
+    RecordText field;
+    field.fill(0x55);
+    setRecordText(field, std::string(40, 'x'));
+    EXPECT_EQ(recordTextOf(field).size(), kMaxRecordTextLength);
+    setRecordText(field, std::string(40, 'y'), 18);
+    EXPECT_EQ(recordTextOf(field), std::string(18, 'y'));
+    setRecordText(field, std::string(40, 'z'), 100);
+    EXPECT_EQ(recordTextOf(field).size(), 29u);  // the field keeps room for its NUL
+    setRecordText(field, std::string("ab\0cd", 5));
+    EXPECT_EQ(recordTextOf(field), "ab");
+}
+
+TEST(ConfigRecord, PageBaseTestsFlagsInOrder) {
+    struct Case { std::array<int, 3> flags; unsigned base; };
+    const Case cases[] = {
+        {{0, 0, 0}, 0}, {{1, 0, 0}, 16}, {{0, 1, 0}, 32}, {{0, 0, 1}, 48},
+        {{1, 0, 1}, 16}, {{0, 1, 1}, 32}, {{2, 0, 0}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PageBase(c.flags), c.base);
+}
+
+TEST(ConfigRecord, FirmwareRanges) {
+    EXPECT_TRUE(isVersionOnlyFirmware(19));
+    EXPECT_TRUE(isModelFirmware(20));
+    for (int i : {23, 29, 33, 200}) EXPECT_TRUE(isThreeChannelModel(uint8_t(i))) << i;
+    for (int i : {0, 2, 20, 21, 22, 30, 31, 32}) EXPECT_FALSE(isThreeChannelModel(uint8_t(i))) << i;
+}
