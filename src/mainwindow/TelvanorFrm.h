@@ -93,6 +93,12 @@ public:
     ConfigRecord Config;  // the one configuration record
     LinkState Link;
     LearnState Learn;
+    // A whole-configuration transfer is running: other handlers that would send
+    // commands or change the record must not interleave with it.
+    int TransferRunning = 0;
+    // The window was closed while a handler still runs; it is destroyed when
+    // that handler returns.
+    int CloseRequested = 0;
 
     // Row-indexed views of the record rows (index 0 is row 1), filled by
     // CreateGUIControls.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <hidapi.h>
@@ -17,9 +18,13 @@ struct LinkState {
     std::array<unsigned char, protocol::kReportLength> InputReport{};
     std::string CommandText;  // the command being built
     std::string ReplyText;    // text of the last reply, up to its first NUL
+    // A learn report that another reader took while learn mode waited; the
+    // learn poll takes it from here so that no pressed call button is lost.
+    std::optional<std::string> PendingLearnReport;
 };
 
 struct LearnState {
     uint32_t LearnTicks = 10;
     uint32_t LearnSeconds = 10;
+    int LearnRunning = 0;  // 1 from a successful start until learn mode ends
 };
