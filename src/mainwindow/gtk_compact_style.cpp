@@ -15,7 +15,7 @@ const char kCompactCss[] = R"css(
 .telvanor-compact button {
     min-height: 0;
     min-width: 0;
-    padding: 0 4px;
+    padding: 0 2px;
 }
 .telvanor-compact entry {
     min-height: 0;
@@ -30,7 +30,11 @@ const char kCompactCss[] = R"css(
 .telvanor-compact radio {
     min-width: 12px;
     min-height: 12px;
-    margin: 0 4px 0 0;
+    margin: 0 3px 0 0;
+}
+.telvanor-compact checkbutton label,
+.telvanor-compact radiobutton label {
+    margin: 0;
 }
 .telvanor-compact combobox button {
     padding: 0 2px;
@@ -41,7 +45,11 @@ const char kCompactCss[] = R"css(
 }
 .telvanor-compact progressbar trough,
 .telvanor-compact progressbar progress {
+    min-width: 0;
     min-height: 11px;
+}
+.telvanor-compact progressbar {
+    -GtkProgressBar-min-horizontal-bar-width: 1;
 }
 )css";
 
