@@ -31,6 +31,9 @@
 //                            backslash itself are written as \xHH (upper-case hex)
 // Without any of them there is one baseline pager, plugged. Tests call reset()
 // first, which leaves no pager and forgets the environment.
+// Running the program against it:
+//   LD_PRELOAD=build/libtelvanor_sim.so build/telvanor
+// (a sanitizer build needs the sanitizer runtime first in LD_PRELOAD).
 #pragma once
 
 #include <array>
@@ -101,10 +104,12 @@ void unplugAt(std::size_t command, int pager = 0);     // written and logged, th
 void replaceReply(std::size_t command, std::string reply, int pager = 0);  // executed, but this reply is sent
                                                                             // (up to 64 bytes, NULs kept)
 void setLatency(std::chrono::microseconds latency);     // reply due this long after the write, all pagers
-void queueReport(std::string report, int pager = 0);    // an input report waiting from now on
-// In learn mode queues the learn report; outside learn mode nothing happens.
+void queueReport(std::string report, int pager = 0);    // an input report waiting from now on (not while unplugged)
+// In learn mode queues the learn report at once; outside learn mode, or while
+// unplugged, nothing happens.
 void pressCallButton(std::array<uint8_t, 5> id, int pager = 0);
 
+// Well inside the 50 ms the tool waits before it reads the further report.
 constexpr std::chrono::milliseconds kFurtherReportDelay{10};
 constexpr std::chrono::milliseconds kBlockingReadCap{1000};
 
