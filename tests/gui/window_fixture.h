@@ -1,5 +1,6 @@
-// A fixture that builds the real main window for one test and takes it down
-// again afterwards, and an event spy for the window's handler chain.
+// A fixture that builds the real main window for one test, with no pager
+// plugged in, and takes it down again afterwards; and an event spy for the
+// window's handler chain.
 #pragma once
 
 #include <utility>
@@ -9,10 +10,12 @@
 
 #include "gui_test_main.h"
 #include "mainwindow/TelvanorFrm.h"
+#include "sim/sim_pager.h"
 
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        sim::reset();
         BootloaderFlag = 0;
         frame = new TelvanorFrm(nullptr);
     }

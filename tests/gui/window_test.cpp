@@ -311,6 +311,17 @@ TEST_F(WindowTest, CloseStopsTimersAndDestroys) {
     frame = nullptr;
 }
 
+TEST_F(WindowTest, CloseClosesTheOpenPagerOnce) {
+    sim::plug();
+    frame->Link.PagerDevice = hid_open(0x20A0, 0x4102, nullptr);
+    ASSERT_NE(frame->Link.PagerDevice, nullptr);
+    frame->Close(true);
+    EXPECT_EQ(frame->Link.PagerDevice, nullptr);
+    EXPECT_EQ(sim::counters().closes, 1);
+    EXPECT_EQ(sim::counters().writes, 0);
+    EXPECT_EQ(sim::invalidHandleCalls(), 0);
+}
+
 TEST_F(WindowTest, CloseDuringTransferOnlyHides) {
     frame->Show();
     frame->WxTimerLernen->Start(100);
