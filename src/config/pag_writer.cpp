@@ -28,12 +28,8 @@ std::string threeDigits(unsigned value) {
 }  // namespace
 
 unsigned remoteEraseMode(const PagWindowSettings& settings, int remoteEraseFlag4) {
-    unsigned mode = remoteEraseFlag4 ? 4u : 0u;
-    if (settings.fernloeschung) {
-        if (settings.flSenden) mode |= 1u;
-        if (settings.flEmpfangen) mode |= 2u;
-    }
-    return mode;
+    return unsigned(composeRemoteEraseMode(settings.fernloeschung, settings.flSenden,
+                                           settings.flEmpfangen, remoteEraseFlag4));
 }
 
 std::string buildPagFile(const ConfigRecord& config, const PagWindowSettings& settings) {
