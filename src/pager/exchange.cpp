@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/radio_check.h"
 #include "mainwindow/text_convert.h"
 #include "pager/learn_report_keeper.h"
 #include "pager/protocol.h"
@@ -109,11 +110,11 @@ void TelvanorFrm::DisconnectPager() {
 void TelvanorFrm::ShowConnectionState(int state) {
     if (state == 1) {
         WxRadioButtonVerbindung->SetLabel(wxT("Verbindung hergestellt"));
-        WxRadioButtonVerbindung->SetValue(true);
+        SetRadioChecked(*WxRadioButtonVerbindung, true);
         WxRadioButtonVerbindung->Enable();
     } else if (state == 0) {
         WxRadioButtonVerbindung->SetLabel(wxT("nicht verbunden"));
-        WxRadioButtonVerbindung->SetValue(false);
+        SetRadioChecked(*WxRadioButtonVerbindung, false);
         WxRadioButtonVerbindung->Disable();
     }
 }

@@ -28,9 +28,10 @@ TEST_F(ExchangeTest, AnsweredCommandIsLoggedBothWays) {
 
     EXPECT_EQ(frame->Link.ReplyText, "Text_Fernloeschung:   Fernl\xF6schung  \r\n");
     EXPECT_EQ(logText(frame->WxRichTextTX), ">List Text_Fernloeschung\n");
-    // The reply's Windows-1252 bytes show as their characters.
-    EXPECT_EQ(frame->WxRichTextRX->GetValue(),
-              wxString::FromUTF8("Text_Fernloeschung:   Fernlöschung  \r\n\n"));
+    // The reply's Windows-1252 bytes show as their characters; the view keeps
+    // the reply's CR LF as one line break.
+    EXPECT_EQ(std::string(frame->WxRichTextRX->GetValue().utf8_str()),
+              "Text_Fernloeschung:   Fernlöschung  \n\n");
     EXPECT_EQ(frame->Link.ExchangeBusy, 0);
     EXPECT_EQ(sim::commandLog(), Commands{">List Text_Fernloeschung"});
     EXPECT_EQ(readsSince(), 2);  // one empty read of the drop, then the reply
@@ -80,7 +81,7 @@ TEST_F(ExchangeTest, SilentPagerFailsAfterItsPollsAndTakesTheLinkDown) {
     EXPECT_EQ(frame->Link.ReplyText, previous);
     EXPECT_EQ(frame->Link.ExchangeBusy, 0);
     EXPECT_EQ(logText(frame->WxRichTextTX), ">List Debug\n>List Adresstext\n");
-    EXPECT_EQ(logText(frame->WxRichTextRX), "Debug:0\r\n\n");
+    EXPECT_EQ(logText(frame->WxRichTextRX), "Debug:0\n\n");
     expectUnconnected();
     EXPECT_TRUE(frame->WxGaugeDaten->IsEnabled());
     EXPECT_EQ(sim::counters().closes, 1);

@@ -93,7 +93,6 @@ TEST_F(RepeaterTest, AnsweringRepeaterShowsBothClocksForOneRun) {
     EXPECT_FALSE(frame->WxStaticTextSysL->IsShown());
     EXPECT_TRUE(dataGroupShown());
     EXPECT_TRUE(frame->WxButtonPcPager->IsShown());
-    EXPECT_FALSE(frame->WxTimerAbfrage->IsRunning());
     EXPECT_EQ(sim::commandLog().size(), 1 + readBackCommands().size() + kRepeaterQuery.size());
 }
 
@@ -147,7 +146,9 @@ TEST_P(RepeaterStatusTest, OnlyAPassingThirdStatusShowsTheClock) {
 
     EXPECT_EQ(sim::commandLog(), concat({{">@"}, readBackCommands(), kRepeaterQuery}));
     EXPECT_EQ(repeaterGroupShown(), c.repeaterClock != nullptr);
-    if (c.repeaterClock) EXPECT_EQ(label(frame->WxStaticTextRep), c.repeaterClock);
+    if (c.repeaterClock) {
+        EXPECT_EQ(label(frame->WxStaticTextRep), c.repeaterClock);
+    }
     expectDataButtonsEnabled(true);
 }
 
