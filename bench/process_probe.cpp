@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +32,7 @@
 
 #include <X11/Xlib.h>
 
+#include "proc_stat.h"
 #include "stats.h"
 
 namespace {
@@ -184,19 +185,8 @@ int startup(int argc, char** argv) {
 // utime + stime of the whole process, in clock ticks; negative if unreadable.
 long long cpuTicks(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // The command name in parentheses may hold blanks or parentheses itself.
-    const std::size_t close = content.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(content.substr(close + 1));
-    std::string field;
-    long long utime = -1, stime = -1;
-    // Fields from the third (state) on; utime is the 14th, stime the 15th.
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number == 14) utime = std::atoll(field.c_str());
-        if (number == 15) stime = std::atoll(field.c_str());
-    }
-    return utime < 0 || stime < 0 ? -1 : utime + stime;
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return bench::cpuTicksFromStat(content);
 }
 
 int idle(int argc, char** argv) {
