@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "mainwindow/TelvanorFrm.h"
+#include "pager/learn_report_keeper.h"
 
 TransferSession::TransferSession(TelvanorFrm& frame, unsigned progressSteps)
     : frame_(frame), progressSteps_(progressSteps), device_(frame.Link.PagerDevice) {
@@ -59,8 +60,9 @@ void TransferSession::step() {
 void TransferSession::dropFurtherReport() {
     wxMilliSleep(50);
     if (frame_.Link.PagerDevice) {
-        hid_read(frame_.Link.PagerDevice, frame_.Link.InputReport.data(),
-                 frame_.Link.InputReport.size());
+        const int count = hid_read(frame_.Link.PagerDevice, frame_.Link.InputReport.data(),
+                                   frame_.Link.InputReport.size());
+        keepLearnReport(frame_.Link, frame_.Learn, count);
     }
 }
 
