@@ -237,6 +237,15 @@ TEST_F(TransferTest, NothingInterleavesWithARead) {
             window.WxButtonLoeschenClick(erase);
             wxCommandEvent learn(wxEVT_BUTTON, window.WxButtonL1->GetId());
             window.WxButtonLernenClick(learn);
+            wxCommandEvent open(wxEVT_BUTTON, window.WxButtonOeffnen->GetId());
+            window.WxButtonOeffnenClick(open);
+            wxCommandEvent save(wxEVT_BUTTON, window.WxButtonSpeichern->GetId());
+            window.WxButtonSpeichernClick(save);
+            // A click has toggled the box before its handler runs.
+            wxCheckBox* battery = window.WxCheckBoxBatteriespannung;
+            battery->SetValue(!battery->GetValue());
+            wxCommandEvent setting(wxEVT_CHECKBOX, battery->GetId());
+            window.WxCheckBoxBatteriespannungClick(setting);
             pcToPager();
             pagerToPc();
         });
