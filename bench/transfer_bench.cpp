@@ -26,6 +26,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "app/TelvanorFrmApp.h"
 #include "bare_loop.h"
 #include "mainwindow/TelvanorFrm.h"
 #include "sim/sim_pager.h"
@@ -239,6 +240,7 @@ public:
     bool OnInit() override {
         if (argc > 1) Opts.repetitions = std::max(1, wxAtoi(argv[1]));
         if (argc > 2) Opts.sequences = std::max(1, wxAtoi(argv[2]));
+        LimitIdleEvents();  // as the tool's application does
         // Inside the running event loop, as a click would run.
         CallAfter([this] {
             Answers.Register();

@@ -143,6 +143,12 @@ wxRichTextCtrl* makeLog(wxWindow* parent, int id, wxPoint pos, wxSize size, cons
     log->AppendText(name);
     log->SetFocus();
     log->SetInsertionPointEnd();
+    // The log views lie outside the window's visible area. Frozen, an append
+    // costs no layout: laid out, each line took several round trips to the X
+    // server and made an exchange many times slower than the pager's reply.
+    // Nor does a log keep an undo history of every line it ever received.
+    log->Freeze();
+    log->BeginSuppressUndo();
     return log;
 }
 
