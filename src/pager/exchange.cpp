@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/log_view.h"
 #include "mainwindow/radio_check.h"
 #include "mainwindow/text_convert.h"
 #include "pager/learn_report_keeper.h"
@@ -24,11 +25,7 @@ constexpr int kReplyPollMs = 2;
 // One entry of a log view, followed by a repaint of what is pending and the
 // view scrolled to its end.
 void logLine(TelvanorFrm& frame, wxRichTextCtrl* view, const std::string& text) {
-    // Writing at the insertion point spares AppendText's caret placement,
-    // which searches the whole log; every writer appends, so the insertion
-    // point stays at the end.
-    if (view->GetInsertionPoint() != view->GetLastPosition()) view->SetInsertionPointEnd();
-    view->WriteText(ToWx(text) + wxT("\n"));
+    AppendLogLine(*view, ToWx(text));
     // The log views lie outside the visible area, so the window is not
     // invalidated for the line. A transfer lets events run before each
     // command, which repaints at the display's pace; an immediate repaint as
