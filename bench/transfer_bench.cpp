@@ -11,7 +11,8 @@
 //                             the tool's own cost per exchange at latency 0,
 //                             against a bare hid_write/hid_read_timeout loop
 //   log_growth_ratio          the 20th of 20 consecutive "Pager -> PC"
-//                             transfers against the 1st
+//                             transfers against the 1st (medians over
+//                             several windows)
 // A figure whose transfer does not end as a successful one is not printed; a
 // "#" line says why, and the program ends with status 1.
 //
@@ -208,26 +209,24 @@ private:
         bench::note("exchange at latency 0: min %.1f us", perExchange.min());
     }
 
-    // Figure 3: a fresh window per sequence, so that its log views start empty.
+    // Figure 3: a fresh window per sequence, so that its log views start
+    // empty. A single transfer varies by more than the growth looked for on
+    // a busy machine, so the figure compares the medians over the sequences.
     void logGrowth() {
         constexpr int kTransfers = 20;
-        bench::Samples ratios, first, last;
+        bench::Samples first, last;
         for (int sequence = 0; sequence < Opts.sequences; ++sequence) {
             Session session(Answers, 1000us);
-            double firstMs = 0, lastMs = 0;
             for (int n = 1; n <= kTransfers; ++n) {
                 const Transfer t = session.run(Direction::PagerToPc);
                 if (!check(t, Direction::PagerToPc, "log_growth_ratio")) return;
-                if (n == 1) firstMs = t.ms;
-                if (n == kTransfers) lastMs = t.ms;
+                if (n == 1) first.add(t.ms);
+                if (n == kTransfers) last.add(t.ms);
             }
-            ratios.add(lastMs / firstMs);
-            first.add(firstMs);
-            last.add(lastMs);
         }
-        bench::report("log_growth_ratio", ratios.median(), "x");
-        bench::note("log growth: 1st transfer median %.1f ms, 20th %.1f ms, %zu sequences", first.median(),
-                    last.median(), ratios.size());
+        bench::report("log_growth_ratio", last.median() / first.median(), "x");
+        bench::note("log growth: 1st transfer median %.1f ms (min %.1f), 20th %.1f ms (min %.1f), %zu sequences",
+                    first.median(), first.min(), last.median(), last.min(), first.size());
     }
 
     AnswerOk& Answers;
