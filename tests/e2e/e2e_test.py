@@ -230,8 +230,8 @@ def case_transfers(session):
 
 def case_replug(session):
     """Unplug and plug in again while the window is idle."""
-    plain, connected = session.references("plain", [INDICATOR]), session.references("connected", [INDICATOR])
-    plain, connected = plain[0], connected[0]
+    plain, = session.references("plain", [INDICATOR])
+    connected, = session.references("connected", [INDICATOR])
     log = CommandLog(session.tmp / "commands.log")
     plug = session.tmp / "plugged"
     plug.touch()
