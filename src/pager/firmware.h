@@ -38,6 +38,10 @@ struct ModelProfile {
     bool threeChannelGroupShown;  // else unchanged
 };
 
+// Ranges decide: 3..19 get the profile of 2, 20..29 that of 20, 30 and above
+// that of 30; the three-channel models show their group besides.
+// WxCheckBoxGruppenmodus is disabled and hidden for every profile, so it has no
+// field here.
 ModelProfile profileFor(uint8_t firmwareIndex);
 
 }  // namespace firmware

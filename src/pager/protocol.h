@@ -1,6 +1,7 @@
 // The pager's text command protocol: command formats, reply tests and reply
 // parsers. Pure functions on Windows-1252 byte strings; every parser reads only
 // inside the reply text it is given (a position past its end is no character).
+// A reply ends at its first NUL when the view holds one.
 #pragma once
 
 #include <array>
@@ -22,7 +23,8 @@ constexpr std::size_t kMaxCommandLength = 63;
 // ---- commands ---------------------------------------------------------------
 
 // ">Setze:%u %c%s%c %03u %03u %03u %03u %03u Ende": index, 0x02, text, 0x03,
-// id bytes 30..34.
+// id bytes 30..34. The text is cut to 26 characters (a record command never
+// exceeds kMaxCommandLength); the group-call write likewise.
 std::string formatRecordWrite(unsigned index, const TableTransmitterRecord& record);
 // ">Se-Kueche:%u %c%s%c %03u %03u Ende": station number first, then key number.
 std::string formatGroupCallWrite(unsigned index, const GroupCallRecord& group);
@@ -31,7 +33,7 @@ std::string formatGroupCallRead(unsigned index);  // ">Le-Kueche:%u"
 
 std::string formatSignalBits(uint8_t signalBits);         // ">Setze E_Vibration:%03i"
 std::string formatConfigBits(uint8_t configBits);         // ">Setze Konfiguration:%i"
-std::string formatRemoteEraseMode(int mode);              // ">Setze Modus_Fernloeschung:N"
+std::string formatRemoteEraseMode(int mode);              // ">Setze Modus_Fernloeschung:N", N = mode & 7
 std::string formatThreeChannelDirect(uint8_t on);         // ">Setze Dreikanal:%03i"
 std::string formatThreeChannelTransfer(uint8_t on);       // ">Setze Dreikanal:%i"
 std::string formatBatteryDisplay(bool on);                // ">Setze Debug:001" / ":000"
@@ -39,7 +41,8 @@ std::string formatGroupCallsAsTableCalls(bool on);        // ">Setze GRTS:001" /
 
 enum class TextKey { RemoteEraseText, PrefixLeft, PrefixRight, PagerName };
 // ">Setze Text_Fernloeschung:%s", ">Setze Text_Prefix1:%s",
-// ">Setze Text_Prefix2:%s", ">Setze Adresstext:%s"; the text unchanged.
+// ">Setze Text_Prefix2:%s", ">Setze Adresstext:%s"; the text's bytes unchanged,
+// cut to its limit in config_record.h (37, 43, 43, 45), which fills one report.
 std::string formatTextSet(TextKey key, std::string_view text);
 // The word a text set reply must hold besides "uebern", e.g. "Setze Adresstext".
 std::string_view textSetReplyWord(TextKey key);
@@ -83,7 +86,8 @@ int valueDigit(std::string_view reply);
 // (or the end); cut to maxLength characters. Empty when there is no colon.
 std::string textValue(std::string_view reply, std::size_t maxLength);
 // The decimal number right after the first ':' (like strtol: leading white
-// space, optional sign, digits); 0 when there is none. Low 8 bits.
+// space, optional sign, digits); 0 when there is none. Low 8 bits of the exact
+// value (an over-long digit run is not clamped as strtol would).
 uint8_t numberValue(std::string_view reply);
 // ">List E_Vibration" reply: the third character after the first ':' must be
 // one from 0x21 to 0x7F.
@@ -120,7 +124,9 @@ bool isLearnReport(std::string_view report);
 std::array<uint8_t, 5> parseLearnReport(std::string_view report);
 
 // Repeater status: the time when the third character after the first ':' is
-// '1'; hour from characters 5-6, minute from 8-9 after the colon.
+// '1'; hour from characters 5-6, minute from 8-9 after the colon (leading
+// blanks, then digits; a sign counts as no digit). nullopt without a colon, with
+// another status character, or when the reply ends before the 9th character.
 struct RepeaterTime {
     unsigned hour = 0;
     unsigned minute = 0;

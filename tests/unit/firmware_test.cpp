@@ -1,0 +1,104 @@
+#include "pager/firmware.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace firmware;
+using namespace std::string_literals;
+
+TEST(FirmwareTable, EntriesInOrder) {
+    const std::pair<std::string, int> expected[24] = {
+        {"KR-B6 V2.0", 30}, {"KR-A7 V2.0", 20}, {"KR-B6 V2.1", 31}, {"KR-A7 V2.1", 21},
+        {"KR-A7 V2.2", 21}, {"KR-A7 V2.3", 23}, {"KR-A7 V2.4", 21}, {"KR-A7 V2.5", 21},
+        {"KR-A7 V2.6", 21}, {"KR-A7 V2.7", 21}, {"KR-B7 V1.0", 30}, {"KR-B7 V1.1", 30},
+        {"KR-B7 V2.1", 31}, {"KR-B7 V2.2", 31}, {"KR-B7 V2.3", 33}, {"KR-B7 V2.4", 31},
+        {"KR-B7 V2.5", 31}, {"KR-B7 V2.6", 31}, {"KR-B7 V2.7", 31}, {"V1.0", 0},
+        {"V1.1", 1},        {"V1.2", 1},        {"V1.3", 2},        {"V1.4", 2},
+    };
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(kVersionTable[i].text, expected[i].first) << i;
+        EXPECT_EQ(kVersionTable[i].index, expected[i].second) << i;
+        // Each text found in a reply of its own, with noise around it.
+        EXPECT_EQ(detectFirmwareIndex("\r\n" + expected[i].first + " OK\r\n"), expected[i].second) << i;
+    }
+}
+
+TEST(FirmwareTable, FirstMatchWins) {
+    struct Case {
+        std::string reply;
+        int index;
+    } cases[] = {
+        {"KR-B7 V2.0", 0},
+        {"V2.4", 0},
+        {"KR-A7 V1.3", 2},
+        {"KR-A7 V2.10", 21},
+        {"V1.10", 1},
+        {"KR-A7 V2.3 KR-B6 V2.0", 30},
+        {"KR-B6 V2.0 KR-A7 V2.3", 30},
+        {"KR-B7 V1.0", 30},
+        {"KR-B7 V2.3", 33},
+        {"V1.4 KR-A7 V2.0", 20},
+        {"kr-a7 v2.4", 0},
+        {"KR-A7  V2.4", 0},
+        {"", 0},
+        {"\xFF\x81KR-B7 V2.5\xFF", 31},
+        // The reply ends at its NUL.
+        {"V1.0\0KR-A7 V2.4"s, 0},
+        {"\0KR-A7 V2.4"s, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(detectFirmwareIndex(c.reply), c.index) << c.reply;
+}
+
+namespace {
+
+struct Expected {
+    uint32_t recordCount;
+    int textLength;
+    int gaugeRange;
+    bool leds, charging, vibration;
+    Visibility stayOn;
+    bool buzzerCheckBox, buzzerChoice, upperPages, prefixes, threeChannel;
+};
+
+void expectProfile(int index, const Expected& e) {
+    SCOPED_TRACE("FirmwareIndex " + std::to_string(index));
+    ModelProfile p = profileFor(uint8_t(index));
+    EXPECT_EQ(p.recordCount, e.recordCount);
+    EXPECT_EQ(p.textLength, e.textLength);
+    EXPECT_EQ(p.gaugeRange, e.gaugeRange);
+    EXPECT_EQ(p.gaugeRange, int(p.recordCount) + 16);
+    EXPECT_EQ(p.leds, e.leds);
+    EXPECT_EQ(p.chargingReception, e.charging);
+    EXPECT_EQ(p.vibration, e.vibration);
+    EXPECT_EQ(p.stayOn, e.stayOn);
+    EXPECT_EQ(p.buzzerCheckBoxShown, e.buzzerCheckBox);
+    EXPECT_EQ(p.buzzerChoiceShown, e.buzzerChoice);
+    EXPECT_EQ(p.upperPagesShown, e.upperPages);
+    EXPECT_EQ(p.prefixesEnabled, e.prefixes);
+    EXPECT_EQ(p.threeChannelGroupShown, e.threeChannel);
+}
+
+constexpr Visibility U = Visibility::Unchanged;
+constexpr Visibility S = Visibility::Shown;
+
+}  // namespace
+
+TEST(ModelProfiles, EachIndex) {
+    //                      rec tl gauge leds  chrg   vib   stayOn cbox  choice pages prefix 3ch
+    const Expected v0     {32, 18, 48, false, false, false, U, true, false, false, false, false};
+    const Expected v1     {32, 26, 48, true, true, true, U, true, false, false, false, false};
+    const Expected v2     {32, 26, 48, true, true, true, S, true, false, false, false, false};
+    const Expected a7     {64, 26, 80, true, true, true, S, false, true, true, true, false};
+    const Expected a7dk   {64, 26, 80, true, true, true, S, false, true, true, true, true};
+    const Expected b7     {64, 26, 80, false, true, true, S, false, false, true, true, false};
+    const Expected b7dk   {64, 26, 80, false, true, true, S, false, false, true, true, true};
+    const std::pair<int, Expected> cases[] = {
+        {0, v0},     {1, v1},     {2, v2},    {20, a7},   {21, a7},   {23, a7dk},
+        {30, b7},    {31, b7},    {33, b7dk},
+        // Indexes that detection never gives follow their ranges.
+        {3, v2},     {19, v2},    {22, a7},   {24, a7dk}, {29, a7dk}, {32, b7},
+        {34, b7dk},  {255, b7dk},
+    };
+    for (const auto& [index, expected] : cases) expectProfile(index, expected);
+}
