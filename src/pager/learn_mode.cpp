@@ -1,7 +1,6 @@
 // Learn mode: the pager waits for a call button, the tool counts the learn time
 // down and stores the reported id in the entry of the pressed "Lernen" button.
 #include <algorithm>
-#include <cstddef>
 #include <string>
 
 #include <wx/intl.h>
@@ -10,12 +9,11 @@
 #include "mainwindow/TelvanorFrm.h"
 #include "pager/learn_values.h"
 #include "pager/protocol.h"
+#include "pager/report_text.h"
 
 namespace {
 
 constexpr int kLearnTickMs = 100;
-// Data bytes of one input report; the report id is already removed.
-constexpr std::size_t kReportDataLength = 64;
 
 void showHint(TelvanorFrm& frame, const wxString& text) {
     wxMessageDialog(&frame, wxGetTranslation(text), wxGetTranslation(wxT("Hinweis")), wxOK)
@@ -75,9 +73,7 @@ void pollForLearnReport(TelvanorFrm& frame) {
         if (!link.PagerDevice) return;
         int count = hid_read(link.PagerDevice, link.InputReport.data(), link.InputReport.size());
         if (count <= 0) return;
-        auto begin = link.InputReport.begin();
-        auto end = begin + std::min<std::size_t>(std::size_t(count), kReportDataLength);
-        report.assign(begin, std::find(begin, end, uint8_t(0)));
+        report = protocol::reportText(link.InputReport.data(), count);
     }
     link.ReplyText = report;
     if (protocol::isLearnReport(report)) handleLearnReport(frame, report);
