@@ -32,15 +32,14 @@ protected:
         sim::clearLog();
     }
     void TearDown() override { closeFrame(); }
+    // Closing stops the timers and closes the pager; the window is deleted
+    // when the application is next idle.
     void closeFrame() {
         if (!frame) return;
-        // Nothing may tick into a window that is gone.
-        for (wxTimer* timer : {frame->WxTimerVerbinden, frame->WxTimerPruefen, frame->WxTimerLernen,
-                               frame->WxTimerAbfrage})
-            if (timer) timer->Stop();
-        frame->Destroy();
+        frame->Close(true);
         frame = nullptr;
         wxTheApp->ProcessIdle();
+        EXPECT_EQ(sim::invalidHandleCalls(), 0);
     }
 
     void pressLearn(int row) {
