@@ -287,6 +287,33 @@ TEST_F(DirectSettings, ReadBackSetsTheControlsWithoutSending) {
     EXPECT_EQ(sim::state().signalBits, 13);
 }
 
+TEST_F(DirectSettings, PagerToPcSetsTheControlsWithoutSending) {
+    start(kThreeChannelFirmware);
+    sim::PagerState& pager = sim::state();
+    pager.remoteEraseMode = 5;
+    pager.signalBits = 2;
+    pager.configBits = 5;
+    pager.batteryDisplay = 1;
+    pager.threeChannel = 1;
+    wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonPagerPc->GetId());
+    frame->WxButtonPagerPcClick(click);
+    ASSERT_FALSE(sim::commandLog().empty());
+    for (const std::string& command : sim::commandLog())
+        EXPECT_TRUE(command.rfind(">List ", 0) == 0 || command.rfind(">Lese:", 0) == 0 ||
+                    command.rfind(">Le-Kueche:", 0) == 0)
+            << command;
+    EXPECT_TRUE(frame->WxCheckBoxFernloeschung->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxFLSenden->GetValue());
+    EXPECT_FALSE(frame->WxCheckBoxFLEmpfangen->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxBatteriespannung->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxLadeEmpfang->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxGruppenmodus->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxDK->GetValue());
+    EXPECT_EQ(frame->WxChoiceSummer->GetSelection(), 0);
+    EXPECT_EQ(sim::state().remoteEraseMode, 5);
+    EXPECT_EQ(sim::state().signalBits, 2);
+}
+
 // A running transfer owns pager and record: a click changes nothing and the
 // box is put back.
 TEST_F(DirectSettings, NothingHappensWhileATransferRuns) {
