@@ -10,6 +10,11 @@ import difflib
 import subprocess
 import time
 
+# How long to wait for the program before calling it a failure. Generous: a
+# sanitizer build on a busy machine is many times slower, and a wait that is
+# met ends at once.
+PATIENCE = 60.0
+
 
 def centre(rect):
     x, y, w, h = rect
@@ -20,7 +25,7 @@ class Failure(Exception):
     pass
 
 
-def run(*cmd, timeout=10, check=True):
+def run(*cmd, timeout=30, check=True):
     """Runs a helper program; every call is bounded by a timeout."""
     try:
         return subprocess.run(cmd, capture_output=True, timeout=timeout, check=check)
@@ -30,7 +35,7 @@ def run(*cmd, timeout=10, check=True):
         raise Failure(f"{' '.join(cmd)} did not finish within {timeout} s") from e
 
 
-def wait_for(what, probe, timeout=15.0, interval=0.05):
+def wait_for(what, probe, timeout=PATIENCE, interval=0.05):
     """Polls probe() until it returns something true, and returns that."""
     deadline = time.monotonic() + timeout
     while True:
@@ -86,7 +91,7 @@ def active_window():
 
 def activate(wid):
     run("xdotool", "windowactivate", str(wid), check=False)
-    wait_for(f"window {wid} to become active", lambda: active_window() == wid, timeout=5)
+    wait_for(f"window {wid} to become active", lambda: active_window() == wid)
 
 
 def grab(x, y, w, h):
@@ -98,7 +103,7 @@ def grab(x, y, w, h):
 def save_png(pixels, w, h, path):
     path.parent.mkdir(parents=True, exist_ok=True)
     subprocess.run(["/usr/bin/convert", "-size", f"{w}x{h}", "-depth", "8", "rgb:-", str(path)],
-                   input=pixels, check=True, timeout=10)
+                   input=pixels, check=True, timeout=30)
 
 
 def park_pointer():
@@ -133,7 +138,7 @@ def map_keysyms(text):
 
 def type_text(text):
     map_keysyms(text)
-    run("xdotool", "type", "--delay", "40", "--", text, timeout=30)
+    run("xdotool", "type", "--delay", "40", "--", text, timeout=PATIENCE)
 
 
 # ---- programs on the display ----------------------------------------------
@@ -146,7 +151,7 @@ class Window:
         self.stdout = open(logdir / f"{name}.out", "w+b")
         self.process = subprocess.Popen(argv, env=env, stdout=self.stdout, stderr=subprocess.STDOUT)
         registry.append(self)  # killed at the end of the case, whatever happens
-        self.wid = wait_for(f"the window of {name}", self._first_window, timeout=30)
+        self.wid = wait_for(f"the window of {name}", self._first_window)
         self.x, self.y, self.width, self.height = client_geometry(self.wid)
 
     def _first_window(self):
@@ -176,7 +181,7 @@ class Window:
     def other_windows(self):
         return [w for w in visible_windows(self.process.pid) if w != self.wid]
 
-    def close_with_alt_f4(self, timeout=20):
+    def close_with_alt_f4(self, timeout=PATIENCE):
         """Closes the window as a user would; returns the exit code."""
         activate(self.wid)
         press_keys("alt+F4")
@@ -205,10 +210,9 @@ class CommandLog:
             return []
         return text.split("\n")[:-1]  # only complete lines
 
-    def expect_next(self, expected, what, timeout=30):
+    def expect_next(self, expected, what):
         """The commands received since the last segment are exactly `expected`."""
-        wait_for(f"{what}: {len(expected)} commands", lambda: len(self.lines()) >= self.taken + len(expected),
-                 timeout=timeout)
+        wait_for(f"{what}: {len(expected)} commands", lambda: len(self.lines()) >= self.taken + len(expected))
         seen = self.lines()[self.taken:]
         if seen != expected:
             diff = "\n".join(difflib.unified_diff(expected, seen, "expected", "received", lineterm=""))
@@ -236,12 +240,12 @@ def answer_box(window, title):
             if name in ("Erfolg", "Fehler", "Hinweis"):
                 return wid, name
         return None
-    wid, name = wait_for(f'the box "{title}"', box, timeout=30)
+    wid, name = wait_for(f'the box "{title}"', box)
     if name != title:
         raise Failure(f'expected the box "{title}", the program showed "{name}"')
     activate(wid)
     press_keys("Return")
-    wait_for(f'the box "{title}" to close', lambda: wid not in visible_windows(window.process.pid), timeout=10)
+    wait_for(f'the box "{title}" to close', lambda: wid not in visible_windows(window.process.pid))
 
 
 def no_box_appears(window, what, period=1.0):

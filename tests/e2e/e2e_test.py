@@ -68,7 +68,7 @@ class Session:
                 first = [ref.grab(r) for r in rects]
                 time.sleep(0.3)
                 return first if first == [ref.grab(r) for r in rects] else None
-            crops = wait_for(f"the {state} reference to hold still", settled, timeout=15)
+            crops = wait_for(f"the {state} reference to hold still", settled)
         finally:
             code = ref.close_with_alt_f4()
         if code != 0:
@@ -85,10 +85,10 @@ class Session:
         self.starts += 1
         return Window([self.args.program, *argv], env, self.tmp, f"telvanor-{self.starts}", self.windows)
 
-    def expect_screen(self, window, rect, reference, what, timeout=15):
+    def expect_screen(self, window, rect, reference, what):
         """Waits until the window shows the reference crop in rect."""
         try:
-            wait_for(what, lambda: window.grab(rect) == reference, timeout=timeout)
+            wait_for(what, lambda: window.grab(rect) == reference)
         except Failure:
             _, _, w, h = rect
             stem = what.replace(" ", "-").replace('"', "")
@@ -156,7 +156,7 @@ def case_window(session):
         left, right, top, bottom = extents
         return program.width + left + right, program.height + top + bottom
     try:
-        wait_for(f"the outer size {OUTER_SIZE}", lambda: outer_size() == OUTER_SIZE, timeout=5)
+        wait_for(f"the outer size {OUTER_SIZE}", lambda: outer_size() == OUTER_SIZE)
     except Failure:
         raise Failure(f"outer size {outer_size()} with frame {frame_extents(program.wid)}, "
                       f"expected {OUTER_SIZE}") from None
@@ -240,7 +240,7 @@ def case_replug(session):
     log.expect_next(post_connect(), "the connect at start")
 
     plug.unlink()
-    session.expect_screen(program, INDICATOR, plain, '"nicht verbunden" after the unplug', timeout=5)
+    session.expect_screen(program, INDICATOR, plain, '"nicht verbunden" after the unplug')
     log.expect_quiet("after the unplug")
 
     plug.touch()
