@@ -1,9 +1,55 @@
+#include <algorithm>
+
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/control_ids.h"
+#include "mainwindow/text_convert.h"
 
-// Not built yet.
+namespace {
 
-void TelvanorFrm::WxRadioButton1B16Click(wxCommandEvent&) {}
-void TelvanorFrm::WxRadioButton17B32Click(wxCommandEvent&) {}
-void TelvanorFrm::WxRadioButton33B48Click(wxCommandEvent&) {}
-void TelvanorFrm::WxRadioButton49B64Click(wxCommandEvent&) {}
-void TelvanorFrm::WxButtonLoeschenClick(wxCommandEvent&) {}
+// PageFlags of each page: none set for 1..16, then one flag per page.
+constexpr std::array<std::array<int, 3>, 4> kPageFlags = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+void showPage(TelvanorFrm& frame, int page) {
+    ConfigRecord& config = frame.Config;
+    if (frame.TransferRunning) {
+        // The page stays; so does its button.
+        wxRadioButton* const buttons[] = {frame.WxRadioButton1B16, frame.WxRadioButton17B32,
+                                          frame.WxRadioButton33B48, frame.WxRadioButton49B64};
+        buttons[PageBase(config.PageFlags) / 16]->SetValue(true);
+        return;
+    }
+    // Only the texts of the page left are kept; the group calls and the four
+    // texts show the record's values again.
+    const unsigned oldBase = PageBase(config.PageFlags);
+    for (std::size_t row = 0; row < 16; ++row) {
+        setRecordText(config.TableTransmitterRecords[oldBase + row].messageText,
+                      FromWx(frame.RowTexts[row]->GetValue()));
+    }
+    config.PageFlags = kPageFlags[page];
+    frame.RecordsToControls();
+    const unsigned newBase = PageBase(config.PageFlags);
+    for (std::size_t row = 0; row < 16; ++row) {
+        frame.RowLabels[row]->SetLabel(wxString::Format("%u", newBase + unsigned(row) + 1));
+    }
+}
+
+}  // namespace
+
+// A page change or a deletion in the middle of a transfer would store the
+// window's old texts over what the transfer has read: both do nothing then.
+
+void TelvanorFrm::WxRadioButton1B16Click(wxCommandEvent&) { showPage(*this, 0); }
+void TelvanorFrm::WxRadioButton17B32Click(wxCommandEvent&) { showPage(*this, 1); }
+void TelvanorFrm::WxRadioButton33B48Click(wxCommandEvent&) { showPage(*this, 2); }
+void TelvanorFrm::WxRadioButton49B64Click(wxCommandEvent&) { showPage(*this, 3); }
+
+void TelvanorFrm::WxButtonLoeschenClick(wxCommandEvent& event) {
+    if (TransferRunning) return;
+    const auto& ids = ControlId::kRowDeleteButtons;
+    const auto found = std::find(ids.begin(), ids.end(), event.GetId());
+    if (found == ids.end()) return;
+    ControlsToRecords();
+    const std::size_t row = std::size_t(found - ids.begin());
+    Config.TableTransmitterRecords[PageBase(Config.PageFlags) + row].idBytes.fill(0);
+    RecordsToControls();
+}

@@ -21,7 +21,9 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
         << "wx assert in " << func.utf8_str() << ": " << cond.utf8_str() << " " << msg.utf8_str();
 }
 
-// Catches a modal dialog shown outside any wxTEST_DIALOG block.
+// Catches a modal dialog shown outside any wxTEST_DIALOG block. wx calls the
+// hook registered last first, so a wxTEST_DIALOG block, whose hook answers
+// every dialog, is asked before this one (harness_test checks it).
 class UnexpectedDialogGuard : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dlg) override {

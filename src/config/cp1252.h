@@ -1,0 +1,22 @@
+// The Windows-1252 code page, one byte to one character and back.
+//
+// The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// stand for the C1 control characters of the same value, so every byte
+// 0x00-0xFF has a character and comes back unchanged.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace cp1252 {
+
+// The Unicode code point of a byte.
+char32_t toCodePoint(uint8_t byte);
+
+// The byte of a code point; nullopt when the code page cannot hold it.
+std::optional<uint8_t> fromCodePoint(char32_t codePoint);
+
+// The byte that stands in for a character the code page cannot hold.
+constexpr uint8_t kReplacement = '?';
+
+}  // namespace cp1252
