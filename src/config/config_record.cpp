@@ -46,3 +46,9 @@ unsigned PageBase(const std::array<int, 3>& pageFlags) {
     if (pageFlags[2] == 1) return 48;
     return 0;
 }
+
+int composeRemoteEraseMode(bool remoteEraseOn, bool receiveBox, bool sendBox, int flag4) {
+    int mode = flag4 != 0 ? 4 : 0;
+    if (remoteEraseOn) mode += (receiveBox ? 1 : 0) + (sendBox ? 2 : 0);
+    return mode;
+}

@@ -84,6 +84,11 @@ void applyConstructionDefaults(ConfigRecord& config);
 // than one flag were set.
 unsigned PageBase(const std::array<int, 3>& pageFlags);
 
+// The remote-erase mode digit 0..7 from the three check boxes and the flag:
+// bit 0 "empfangen" box, bit 1 "aussenden" box (both only while the main box
+// is on), bit 2 the flag.
+int composeRemoteEraseMode(bool remoteEraseOn, bool receiveBox, bool sendBox, int flag4);
+
 // FirmwareIndex ranges that several parts of the tool test.
 inline bool isVersionOnlyFirmware(uint8_t index) { return index <= 19; }
 inline bool isModelFirmware(uint8_t index) { return index >= 20; }

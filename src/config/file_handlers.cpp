@@ -1,6 +1,83 @@
+// Saving and loading ".pag" pager files.
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include "config/atomic_file.h"
+#include "config/pag_reader.h"
+#include "config/pag_writer.h"
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/text_convert.h"
 
-// Not built yet.
+namespace {
 
-void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent&) {}
-void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {}
+void setIf(wxCheckBox* box, const std::optional<bool>& value) {
+    if (value) box->SetValue(*value);
+}
+
+// wxGTK fills GetPath only when its own dialog was accepted; a path given by
+// SetPath shows in the folder and name alone.
+std::string chosenPath(const wxFileDialog& dialog) {
+    wxString path = dialog.GetPath();
+    if (path.empty() && !dialog.GetFilename().empty())
+        path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+    return std::string(path.fn_str());
+}
+
+}  // namespace
+
+void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent&) {
+    if (TransferRunning) return;
+    ControlsToRecords();
+    if (WxSaveFileDialog->ShowModal() != wxID_OK) return;
+
+    PagWindowSettings settings;
+    settings.dk = WxCheckBoxDK->GetValue();
+    settings.fernloeschung = WxCheckBoxFernloeschung->GetValue();
+    settings.flSenden = WxCheckBoxFLSenden->GetValue();
+    settings.flEmpfangen = WxCheckBoxFLEmpfangen->GetValue();
+    settings.summer = WxCheckBoxSummer->GetValue();
+    settings.batteriespannung = WxCheckBoxBatteriespannung->GetValue();
+    settings.ladeEmpfang = WxCheckBoxLadeEmpfang->GetValue();
+    settings.anbleiben = WxCheckBoxAnbleiben->GetValue();
+    settings.gruppenmodus = WxCheckBoxGruppenmodus->GetValue();
+
+    const std::string path = chosenPath(*WxSaveFileDialog);
+    if (path.empty() || !saveFileAtomically(path, buildPagFile(Config, settings))) {
+        wxMessageDialog box(this, _("Die Datei konnte nicht gespeichert werden."), _("Fehler"), wxOK | wxICON_ERROR);
+        box.ShowModal();
+    }
+}
+
+void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
+    if (TransferRunning) return;
+    if (WxOpenFileDialog->ShowModal() != wxID_OK) return;
+
+    PagLoadResult result;
+    const std::string path = chosenPath(*WxOpenFileDialog);
+    if (path.empty() || !readPagFile(path, Config, result)) return;
+
+    // Values set from code raise no event, so nothing reaches the pager.
+    const PagControlChanges& changes = result.controls;
+    setIf(WxCheckBoxDK, changes.dk);
+    setIf(WxCheckBoxFernloeschung, changes.fernloeschung);
+    setIf(WxCheckBoxFLSenden, changes.flSenden);
+    setIf(WxCheckBoxFLEmpfangen, changes.flEmpfangen);
+    if (changes.flSubBoxesShown) {
+        WxCheckBoxFLSenden->Show(*changes.flSubBoxesShown);
+        WxCheckBoxFLEmpfangen->Show(*changes.flSubBoxesShown);
+    }
+    setIf(WxCheckBoxSummer, changes.summer);
+    if (changes.summerChoice) WxChoiceSummer->SetSelection(*changes.summerChoice);
+    setIf(WxCheckBoxVibrationsmotor, changes.vibrationsmotor);
+    setIf(WxCheckBoxLEDS, changes.leds);
+    setIf(WxCheckBoxBatteriespannung, changes.batteriespannung);
+    setIf(WxCheckBoxLadeEmpfang, changes.ladeEmpfang);
+    setIf(WxCheckBoxAnbleiben, changes.anbleiben);
+    setIf(WxCheckBoxGruppenmodus, changes.gruppenmodus);
+    WxRichTextRX->AppendText(ToWx(result.log));
+
+    RecordsToControls();
+    Update();
+    Refresh();
+}

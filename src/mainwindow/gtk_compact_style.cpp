@@ -1,11 +1,8 @@
 // GTK 3 widgets are drawn with theme paddings and minimum heights meant for
 // 34-pixel buttons; this style sheet shrinks them for the main window only.
-//
-// wxGTK has already loaded GTK, so its functions are looked up at run time:
-// the build needs no GTK development headers.
 #include "mainwindow/compact_style.h"
 
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 
 #include <wx/font.h>
 
@@ -53,34 +50,16 @@ const char kCompactCss[] = R"css(
 }
 )css";
 
-constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
-
-template <typename Function>
-Function lookUp(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
 // Installs the style sheet for the whole screen once; it only matches inside
 // a window that carries the class.
 bool installStyleSheet() {
-    using CssProviderNew = void* (*)();
-    using CssProviderLoad = int (*)(void*, const char*, long, void**);
-    using ScreenGetDefault = void* (*)();
-    using AddProviderForScreen = void (*)(void*, void*, unsigned);
-    using ObjectUnref = void (*)(void*);
-    auto providerNew = lookUp<CssProviderNew>("gtk_css_provider_new");
-    auto providerLoad = lookUp<CssProviderLoad>("gtk_css_provider_load_from_data");
-    auto screenGetDefault = lookUp<ScreenGetDefault>("gdk_screen_get_default");
-    auto addProvider = lookUp<AddProviderForScreen>("gtk_style_context_add_provider_for_screen");
-    auto unref = lookUp<ObjectUnref>("g_object_unref");
-    if (!providerNew || !providerLoad || !screenGetDefault || !addProvider || !unref) return false;
-    void* screen = screenGetDefault();
+    GdkScreen* screen = gdk_screen_get_default();
     if (!screen) return false;
-    void* provider = providerNew();
-    if (!provider) return false;
-    providerLoad(provider, kCompactCss, -1, nullptr);
-    addProvider(screen, provider, kApplicationPriority);
-    unref(provider);  // the screen holds it from here on
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kCompactCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);  // the screen holds it from here on
     return true;
 }
 
@@ -92,11 +71,7 @@ void ApplyCompactStyle(wxWindow& frame) {
     frame.SetFont(wxFont(wxFontInfo(7.5).FaceName(wxT("DejaVu Sans"))));
     static const bool installed = installStyleSheet();
     if (!installed) return;
-    using WidgetGetStyleContext = void* (*)(void*);
-    using StyleContextAddClass = void (*)(void*, const char*);
-    auto getContext = lookUp<WidgetGetStyleContext>("gtk_widget_get_style_context");
-    auto addClass = lookUp<StyleContextAddClass>("gtk_style_context_add_class");
-    void* widget = frame.GetHandle();
-    if (!getContext || !addClass || !widget) return;
-    addClass(getContext(widget), "telvanor-compact");
+    GtkWidget* widget = frame.GetHandle();
+    if (!widget) return;
+    gtk_style_context_add_class(gtk_widget_get_style_context(widget), "telvanor-compact");
 }

@@ -1,8 +1,127 @@
+// The one exchange with the pager, tearing the link down, the connection
+// indicator and the transfer error box.
+#include <array>
+#include <cstring>
+#include <string>
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/radio_check.h"
+#include "mainwindow/text_convert.h"
+#include "pager/learn_report_keeper.h"
+#include "pager/protocol.h"
+#include "pager/report_text.h"
 
-// Not built yet.
+namespace {
 
-bool TelvanorFrm::SendCommand(const std::string& /*command*/) { return false; }
-void TelvanorFrm::DisconnectPager() {}
-void TelvanorFrm::ShowConnectionState(int /*state*/) {}
-void TelvanorFrm::ReportTransferError() {}
+constexpr int kMaxStaleReports = 5;
+constexpr int kReplyPolls = 1500;
+constexpr int kReplyPollMs = 2;
+
+void appendLogLine(wxRichTextCtrl* view, const std::string& text) {
+    view->AppendText(ToWx(text));
+    view->AppendText(wxT("\n"));
+}
+
+}  // namespace
+
+bool TelvanorFrm::SendCommand(const std::string& command) {
+    hid_device* device = Link.PagerDevice;
+    // A longer command does not fit one report; nothing of it is sent.
+    if (!device || command.size() > protocol::kMaxCommandLength) {
+        DisconnectPager();
+        return false;
+    }
+    Link.ExchangeBusy = 1;
+
+    std::array<unsigned char, protocol::kReportLength> output{};
+    std::memcpy(output.data() + 1, command.data(), command.size());
+
+    for (int dropped = 0; dropped < kMaxStaleReports;) {
+        const int count = hid_read(device, Link.InputReport.data(), Link.InputReport.size());
+        if (count == 0) break;
+        keepLearnReport(Link, Learn, count);
+        if (++dropped < kMaxStaleReports) wxMilliSleep(1);
+    }
+
+    appendLogLine(WxRichTextTX, command);
+    Refresh(true);
+    Update();
+    WxRichTextTX->ShowPosition(WxRichTextTX->GetLastPosition());
+
+    bool replied = false;
+    if (hid_write(device, output.data(), output.size()) >= 0) {
+        for (int poll = 0; poll < kReplyPolls && !replied; ++poll) {
+            // Waiting inside the read returns as soon as the reply is there.
+            const int count =
+                hid_read_timeout(device, Link.InputReport.data(), Link.InputReport.size(), kReplyPollMs);
+            if (count > 0) {
+                Link.ReplyText = protocol::reportText(Link.InputReport.data(), count);
+                replied = true;
+            } else if (count < 0) {
+                // An error returns at once; keep the slice so a passing fault
+                // does not use up every poll in an instant.
+                wxMilliSleep(kReplyPollMs);
+            }
+        }
+    }
+
+    if (!replied) {
+        Link.ExchangeBusy = 0;
+        DisconnectPager();
+        return false;
+    }
+
+    appendLogLine(WxRichTextRX, Link.ReplyText);
+    Refresh(true);
+    Update();
+    WxRichTextRX->ShowPosition(WxRichTextRX->GetLastPosition());
+    Link.ExchangeBusy = 0;
+    return true;
+}
+
+void TelvanorFrm::DisconnectPager() {
+    if (Link.PagerDevice) {
+        hid_close(Link.PagerDevice);
+        Link.PagerDevice = nullptr;
+    }
+
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxCheckBoxSummer, WxEditFernloeschtext,
+             WxCheckBoxVibrationsmotor, WxCheckBoxLEDS, WxCheckBoxLadeEmpfang, WxCheckBoxAnbleiben,
+             WxEditPagername, WxButtonOeffnen, WxButtonSpeichern, WxButtonPagerPc, WxButtonPcPager,
+             WxCheckBoxGruppenmodus, WxEditPre1, WxEditPre2})
+        control->Disable();
+
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             WxCheckBoxFLEmpfangen, WxCheckBoxFLSenden, WxChoiceSummer, WxEditPre1, WxEditPre2, WxCheckBoxDK,
+             WxStaticTextDK, WxStaticTextDKL, WxStaticTextDKR, WxPanelDK})
+        control->Hide();
+
+    WxGaugeDaten->Enable();
+    ShowConnectionState(0);
+    // A closing window must not look for the pager again.
+    if (!CloseRequested) WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);
+}
+
+void TelvanorFrm::ShowConnectionState(int state) {
+    if (state == 1) {
+        WxRadioButtonVerbindung->SetLabel(wxT("Verbindung hergestellt"));
+        SetRadioChecked(*WxRadioButtonVerbindung, true);
+        WxRadioButtonVerbindung->Enable();
+    } else if (state == 0) {
+        WxRadioButtonVerbindung->SetLabel(wxT("nicht verbunden"));
+        SetRadioChecked(*WxRadioButtonVerbindung, false);
+        WxRadioButtonVerbindung->Disable();
+    }
+}
+
+void TelvanorFrm::ReportTransferError() {
+    if (CloseRequested) return;
+    wxMessageDialog(this, wxGetTranslation(wxString::FromUTF8("Die Datenübertragung ist fehlgeschlagen")),
+                    wxGetTranslation(wxT("Fehler")), wxOK)
+        .ShowModal();
+}

@@ -154,12 +154,6 @@ std::string formatRepeaterClock(const std::tm& localTime) {
     return command.substr(0, kMaxCommandLength);
 }
 
-int composeRemoteEraseMode(bool remoteEraseOn, bool receiveBox, bool sendBox, int flag4) {
-    int mode = flag4 != 0 ? 4 : 0;
-    if (remoteEraseOn) mode += (receiveBox ? 1 : 0) + (sendBox ? 2 : 0);
-    return mode;
-}
-
 // ---- reply tests and values -------------------------------------------------
 
 bool replyContains(std::string_view reply, std::string_view word) {

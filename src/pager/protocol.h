@@ -68,10 +68,8 @@ inline constexpr const char* kListBatteryDisplay = ">List Debug";
 inline constexpr const char* kListSignalBits = ">List E_Vibration";
 inline constexpr const char* kListConfigBits = ">List Konfiguration";
 
-// The remote-erase mode digit 0..7 from the three check boxes and the flag:
-// bit 0 "empfangen" box, bit 1 "aussenden" box (both only while the main box
-// is on), bit 2 the flag.
-int composeRemoteEraseMode(bool remoteEraseOn, bool receiveBox, bool sendBox, int flag4);
+// The remote-erase mode digit from the window (config_record.h).
+using ::composeRemoteEraseMode;
 
 // ---- reply tests and values -------------------------------------------------
 

@@ -1,7 +1,89 @@
+// The post-connect query and the repeater clock.
+#include <cstdio>
+#include <ctime>
+#include <initializer_list>
+#include <optional>
+
+#include <wx/utils.h>
+
 #include "mainwindow/TelvanorFrm.h"
+#include "pager/protocol.h"
 
-// Not built yet.
+namespace {
 
-void TelvanorFrm::WxTimerAbfrageTimer(wxTimerEvent&) {}
-void TelvanorFrm::QueryRepeater() {}
-void TelvanorFrm::WxButtonSysRepClick(wxCommandEvent&) {}
+std::tm localNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+wxString clockText(unsigned hour, unsigned minute) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u", hour, minute);
+    return wxString::FromAscii(text);
+}
+
+// The repeater-clock group and the data-handling group share one place.
+void showRepeaterClock(TelvanorFrm& frame, bool show) {
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             frame.WxPanelRepeater, frame.WxStaticTextRepeater, frame.WxStaticTextRep, frame.WxStaticTextRepL,
+             frame.WxStaticTextSys, frame.WxStaticTextSysL, frame.WxButtonSysRep})
+        control->Show(show);
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             frame.WxPanelDatenhandling, frame.WxStaticText4, frame.WxButtonOeffnen, frame.WxButtonSpeichern,
+             frame.WxButtonPagerPc, frame.WxButtonPcPager, frame.WxGaugeDaten})
+        control->Show(!show);
+}
+
+}  // namespace
+
+void TelvanorFrm::WxTimerAbfrageTimer(wxTimerEvent& /*event*/) {
+    if (CloseRequested) return;
+    if (Link.QueryPending == 1) {
+        DetectFirmware();
+        ReadDirectSettings();
+        QueryRepeater();
+        Link.QueryPending = 0;
+        WxTimerAbfrage->Start(5000, wxTIMER_ONE_SHOT);
+    } else {
+        showRepeaterClock(*this, false);
+    }
+}
+
+void TelvanorFrm::QueryRepeater() {
+    Link.CommandText = protocol::kRepeaterTestOn;
+    if (SendCommand(Link.CommandText)) {
+        if (!protocol::replyContains(Link.ReplyText, "uebernommen")) {
+            wxMilliSleep(500);
+        } else {
+            bool failed = false;
+            for (int query = 0; query < 3; ++query) {
+                Link.CommandText = protocol::kRepeaterStatusQuery;
+                if (SendCommand(Link.CommandText) && protocol::replyContains(Link.ReplyText, "aktuell"))
+                    wxMilliSleep(100);
+                else
+                    failed = true;
+            }
+            const auto repeaterTime =
+                failed ? std::nullopt : protocol::parseRepeaterStatus(Link.ReplyText);
+            if (repeaterTime) {
+                const std::tm pcTime = localNow();
+                showRepeaterClock(*this, true);
+                WxStaticTextRep->SetLabel(clockText(repeaterTime->hour, repeaterTime->minute));
+                WxStaticTextSys->SetLabel(clockText(static_cast<unsigned>(pcTime.tm_hour),
+                                                    static_cast<unsigned>(pcTime.tm_min)));
+            }
+        }
+    }
+    // Whatever happened above, a lost link included.
+    for (wxWindow* control : std::initializer_list<wxWindow*>{WxButtonOeffnen, WxButtonSpeichern, WxButtonPagerPc,
+                                                              WxButtonPcPager, WxGaugeDaten})
+        control->Enable();
+}
+
+void TelvanorFrm::WxButtonSysRepClick(wxCommandEvent& /*event*/) {
+    Link.CommandText = protocol::formatRepeaterClock(localNow());
+    // The reply decides nothing; a failed exchange is SendCommand's to handle.
+    SendCommand(Link.CommandText);
+}

@@ -1,24 +1,88 @@
+// Finding and opening the pager, the connect timer and the link check.
+#include <initializer_list>
+
 #include "mainwindow/TelvanorFrm.h"
+#include "pager/learn_report_keeper.h"
 
-// Not built yet.
+namespace {
 
-bool TelvanorFrm::OpenPager() { return false; }
+constexpr unsigned short kPagerVendorId = 0x20A0;
+constexpr unsigned short kPagerProductId = 0x4102;
 
-// Temporary: only the failed-open path of the start-up attempt, until opening
-// the pager is built.
-void TelvanorFrm::StartupAttempt() {
-    for (wxWindow* control : std::initializer_list<wxWindow*>{
-             WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxCheckBoxVibrationsmotor, WxCheckBoxLEDS,
-             WxCheckBoxLadeEmpfang, WxCheckBoxSummer, WxCheckBoxGruppenmodus, WxEditFernloeschtext, WxEditPagername}) {
-        control->Enable(false);
+}  // namespace
+
+bool TelvanorFrm::OpenPager() {
+    if (Link.PagerDeviceList) {
+        hid_free_enumeration(Link.PagerDeviceList);
+        Link.PagerDeviceList = nullptr;
     }
-    for (wxWindow* control : std::initializer_list<wxWindow*>{
-             WxCheckBoxFLSenden, WxCheckBoxFLEmpfangen, WxChoiceSummer, WxRadioButton33B48, WxRadioButton49B64,
-             WxCheckBoxDK, WxStaticTextDK, WxStaticTextDKL, WxStaticTextDKR, WxPanelDK, WxEditPre1, WxEditPre2}) {
-        control->Show(false);
-    }
-    WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);
+    // Only whether a pager is present counts, so the list goes at once.
+    hid_device_info* devices = hid_enumerate(kPagerVendorId, kPagerProductId);
+    if (!devices) return false;
+    hid_free_enumeration(devices);
+
+    hid_device* device = hid_open(kPagerVendorId, kPagerProductId, nullptr);
+    Link.PagerDevice = device;
+    if (!device) return false;
+    hid_set_nonblocking(device, 1);
+    ShowConnectionState(1);
+    return true;
 }
 
-void TelvanorFrm::WxTimerVerbindenTimer(wxTimerEvent&) {}
-void TelvanorFrm::WxTimerPruefenTimer(wxTimerEvent&) {}
+void TelvanorFrm::StartupAttempt() {
+    if (!OpenPager()) {
+        for (wxWindow* control : std::initializer_list<wxWindow*>{
+                 WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxCheckBoxVibrationsmotor, WxCheckBoxLEDS,
+                 WxCheckBoxLadeEmpfang, WxCheckBoxSummer, WxCheckBoxGruppenmodus, WxEditFernloeschtext,
+                 WxEditPagername})
+            control->Disable();
+        for (wxWindow* control : std::initializer_list<wxWindow*>{
+                 WxCheckBoxFLSenden, WxCheckBoxFLEmpfangen, WxChoiceSummer, WxRadioButton33B48, WxRadioButton49B64,
+                 WxCheckBoxDK, WxStaticTextDK, WxStaticTextDKL, WxStaticTextDKR, WxPanelDK, WxEditPre1, WxEditPre2})
+            control->Hide();
+        WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);
+        return;
+    }
+    Link.QueryPending = 1;
+    DetectFirmware();
+    ApplyTextLimits();
+    WxTimerAbfrage->Start(100, wxTIMER_ONE_SHOT);
+}
+
+void TelvanorFrm::WxTimerVerbindenTimer(wxTimerEvent& /*event*/) {
+    // A closing window looks for no pager; one already open (a nested tick
+    // after a reconnect) is not opened twice.
+    if (CloseRequested || Link.PagerDevice) {
+        WxTimerVerbinden->Stop();
+        return;
+    }
+    if (!OpenPager()) return;
+
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxEditPagername, WxCheckBoxSummer,
+             WxEditFernloeschtext, WxCheckBoxVibrationsmotor, WxCheckBoxLEDS, WxCheckBoxLadeEmpfang, WxEditPre1,
+             WxEditPre2})
+        control->Enable();
+    WxTimerVerbinden->Stop();
+    for (wxWindow* control : std::initializer_list<wxWindow*>{WxButtonOeffnen, WxButtonSpeichern, WxButtonPagerPc,
+                                                              WxButtonPcPager, WxGaugeDaten})
+        control->Enable();
+
+    Link.QueryPending = 1;
+    DetectFirmware();
+    ApplyTextLimits();
+    ReadDirectSettings();
+    WxTimerAbfrage->Start(100, wxTIMER_ONE_SHOT);
+}
+
+void TelvanorFrm::WxTimerPruefenTimer(wxTimerEvent& /*event*/) {
+    hid_device* device = Link.PagerDevice;
+    if (!device || Link.ExchangeBusy) return;
+    hid_set_nonblocking(device, 1);
+    const int count = hid_read(device, Link.InputReport.data(), Link.InputReport.size());
+    if (count < 0) {
+        DisconnectPager();
+        return;
+    }
+    keepLearnReport(Link, Learn, count);
+}

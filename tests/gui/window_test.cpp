@@ -291,6 +291,7 @@ TEST_F(WindowTest, RowButtonsReachTheirHandlerWithTheirRow) {
 }
 
 TEST(BootloaderButton, ShownOnlyWithTheSwitch) {
+    sim::reset();
     for (int flag : {0, 1}) {
         BootloaderFlag = flag;
         auto* frame = new TelvanorFrm(nullptr);

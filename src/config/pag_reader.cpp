@@ -1,0 +1,247 @@
+#include "config/pag_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A line buffer of 512 bytes holds at most 511 characters and its NUL.
+constexpr std::size_t kMaxPieceLength = 511;
+
+// Reads the next line, or piece of an over-long line, with its LF. A CR right
+// before an LF is dropped, so CR LF and LF files read the same.
+bool nextPiece(std::istream& in, std::string& piece) {
+    piece.clear();
+    while (piece.size() < kMaxPieceLength) {
+        int c = in.get();
+        if (c == std::char_traits<char>::eof()) break;
+        if (c == '\r' && in.peek() == '\n') continue;
+        piece.push_back(char(c));
+        if (c == '\n') break;
+    }
+    return !piece.empty();
+}
+
+// The decimal value of text as the C library's atoi reads it (leading white
+// space, an optional sign, digits up to the first other character), kept
+// modulo 2^32 so that no input overflows; callers keep only low bits.
+uint32_t decimalValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    uint32_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10u + uint32_t(text[i] - '0');
+    return negative ? 0u - value : value;
+}
+
+bool isNumberCharacter(char c) {
+    unsigned char code = static_cast<unsigned char>(c);
+    return code >= 0x21 && code <= 0x7F;
+}
+
+// The character at pos of value; past its end a blank.
+char charAt(std::string_view value, std::size_t pos) {
+    return pos < value.size() ? value[pos] : ' ';
+}
+
+// The number from the three characters at pos: those that may belong to a
+// number, in their order.
+uint8_t threeCharacterNumber(std::string_view value, std::size_t pos) {
+    std::string digits;
+    for (std::size_t p = pos; p < pos + 3; ++p)
+        if (isNumberCharacter(charAt(value, p))) digits += charAt(value, p);
+    return uint8_t(decimalValue(digits));
+}
+
+// The text of a record line: between the value's first blank and its first
+// tab. Empty optional when the line is to be ignored.
+struct RecordLine {
+    std::size_t blank;
+    std::size_t tab;  // npos when the value holds none
+    std::optional<std::string_view> text;
+};
+
+RecordLine splitRecordLine(std::string_view value, std::size_t textLength) {
+    RecordLine line{std::min(value.find(' '), value.size()), value.find('\t'), std::nullopt};
+    if (line.tab == std::string_view::npos || line.blank == value.size() || line.tab < line.blank) return line;
+    std::string_view text = value.substr(line.blank + 1, line.tab - line.blank - 1);
+    if (text.size() <= textLength) line.text = text;
+    return line;
+}
+
+class PagReader {
+public:
+    PagReader(ConfigRecord& config, PagLoadResult& result) : config_(config), result_(result) {}
+
+    void readLine(std::string_view piece) {
+        // A NUL ends the line as the line buffer's string.
+        piece = piece.substr(0, piece.find('\0'));
+        log(piece);
+
+        const std::size_t eol = piece.size();
+        const std::size_t dp = std::min(piece.find(':'), eol);
+        // The value runs from behind the first colon up to, not including,
+        // the line's last character (its LF in a well-formed line).
+        std::string_view value;
+        if (eol > 0 && dp + 1 < eol - 1) value = piece.substr(dp + 1, eol - 1 - (dp + 1));
+        const long long i = std::max<long long>((long long)dp + 1, (long long)eol - 1);
+
+        char diagnostic[96];
+        std::snprintf(diagnostic, sizeof diagnostic, "--- dp:%u eol:%u buflen: %u i:%u ---\r", unsigned(dp),
+                      unsigned(eol), unsigned(value.size()), unsigned(i));
+        log(diagnostic);
+        log(value);
+        log("\r");
+
+        apply(piece, value);
+    }
+
+private:
+    void apply(std::string_view line, std::string_view value) {
+        auto has = [line](const char* key) { return line.find(key) != std::string_view::npos; };
+        const char first = value.empty() ? '\0' : value[0];
+        PagControlChanges& controls = result_.controls;
+
+        if (has("Pagername:")) {
+            config_.PagerName = std::string(value.substr(0, kMaxPagerNameLength));
+        } else if (has("Fernloeschung:")) {
+            config_.RemoteEraseText = std::string(value.substr(0, kMaxRemoteEraseTextLength));
+        } else if (has("Dreikanal:")) {
+            config_.ThreeChannel = first == '1' ? 1 : 0;
+            controls.dk = first == '1';
+        } else if (has("Prefix1:")) {
+            config_.PrefixLeft = std::string(value.substr(0, kMaxPrefixLength));
+        } else if (has("Prefix2:")) {
+            config_.PrefixRight = std::string(value.substr(0, kMaxPrefixLength));
+        } else if (has("FModus:")) {
+            applyRemoteEraseMode(first);
+        } else if (has("Summer:")) {
+            applySignalBits(value);
+        } else if (has("Batterie:")) {
+            controls.batteriespannung = first == '1';
+        } else if (has("LEmpfang:") && config_.FirmwareIndex != 0) {
+            const bool charging = first == '1' || first == '3';
+            const bool stayOn = first == '2' || first == '3';
+            controls.ladeEmpfang = charging;
+            controls.anbleiben = stayOn;
+            config_.ConfigBits = uint8_t((config_.ConfigBits & ~3u) | (charging ? 1u : 0u) | (stayOn ? 2u : 0u));
+        } else if (has("Konfig:")) {
+            const unsigned char code = static_cast<unsigned char>(first);
+            const bool groupMode = code >= 0x34 && code <= 0x7F;
+            controls.gruppenmodus = groupMode;
+            config_.ConfigBits = uint8_t(groupMode ? config_.ConfigBits | 4u : config_.ConfigBits & ~4u);
+        } else if (has("Eintrag:")) {
+            if (nextEntry_ < std::min<std::size_t>(config_.RecordCount, config_.TableTransmitterRecords.size()))
+                applyEntry(value);
+        } else if (has("Sonder:")) {
+            if (nextGroup_ < config_.GroupCallRecords.size()) applyGroupCall(value);
+        }
+    }
+
+    void applyRemoteEraseMode(char first) {
+        unsigned mode = first >= '0' && first <= '9' ? unsigned(first - '0') : 0u;
+        config_.RemoteEraseFlag4 = (mode & 4u) ? 1 : 0;
+        mode &= ~4u;
+        PagControlChanges& controls = result_.controls;
+        if (mode >= 1 && mode <= 3) {
+            controls.fernloeschung = true;
+            controls.flSenden = (mode & 1u) != 0;
+            controls.flEmpfangen = (mode & 2u) != 0;
+            controls.flSubBoxesShown = true;
+        } else {
+            controls.fernloeschung = false;
+            controls.flSubBoxesShown = false;
+        }
+    }
+
+    void applySignalBits(std::string_view value) {
+        config_.SignalBits = uint8_t(decimalValue(value) & 0x0Fu);
+        const uint8_t bits = config_.SignalBits;
+        PagControlChanges& controls = result_.controls;
+        if (config_.FirmwareIndex == 0) {
+            controls.summer = !value.empty() && value[0] == '2';
+        } else if (isVersionOnlyFirmware(config_.FirmwareIndex)) {
+            controls.summer = (bits & 2u) != 0;
+            controls.vibrationsmotor = (bits & 1u) != 0;
+            controls.leds = (bits & 4u) != 0;
+        } else {
+            controls.summerChoice = (bits & 2u) ? 0 : (bits & 8u) ? 1 : 2;
+            controls.vibrationsmotor = (bits & 1u) != 0;
+            controls.leds = (bits & 4u) != 0;
+        }
+    }
+
+    void applyEntry(std::string_view value) {
+        const RecordLine line = splitRecordLine(value, config_.TextLength);
+        if (!line.text) return;
+        TableTransmitterRecord& entry = config_.TableTransmitterRecords[nextEntry_];
+        setRecordText(entry.messageText, *line.text, config_.TextLength);
+        logFormatted("Eintrag: %u :%s\r", nextEntry_, entry.messageText);
+
+        entry.idBytes[4] = 0;
+        for (std::size_t k = 0; k < 4; ++k) entry.idBytes[k] = threeCharacterNumber(value, line.tab + 1 + 4 * k);
+        const std::size_t digit = line.tab + 17;
+        if (isNumberCharacter(charAt(value, digit)) && isNumberCharacter(charAt(value, digit + 1)) &&
+            isNumberCharacter(charAt(value, digit + 2)))
+            entry.idBytes[4] = threeCharacterNumber(value, digit);
+        ++nextEntry_;
+    }
+
+    void applyGroupCall(std::string_view value) {
+        const RecordLine line = splitRecordLine(value, config_.TextLength);
+        char positions[48];
+        std::snprintf(positions, sizeof positions, "i:%u j:%u\r", unsigned(line.blank),
+                      line.tab == std::string_view::npos ? 512u : unsigned(line.tab));
+        log(positions);
+        if (!line.text) return;
+        GroupCallRecord& group = config_.GroupCallRecords[nextGroup_];
+        setRecordText(group.messageText, *line.text, config_.TextLength);
+        logFormatted("Sonder: %u :%s\r", nextGroup_, group.messageText);
+        group.keyNumber = threeCharacterNumber(value, line.tab + 1);
+        group.stationNumber = threeCharacterNumber(value, line.tab + 5);
+        ++nextGroup_;
+    }
+
+    // A record text holds at most 29 bytes and no NUL, so the line fits.
+    void logFormatted(const char* format, std::size_t index, const RecordText& text) {
+        char line[64];
+        std::snprintf(line, sizeof line, format, unsigned(index), recordTextOf(text).c_str());
+        log(line);
+    }
+
+    void log(std::string_view text) { result_.log.append(text); }
+
+    ConfigRecord& config_;
+    PagLoadResult& result_;
+    std::size_t nextEntry_ = 0;
+    std::size_t nextGroup_ = 0;
+};
+
+}  // namespace
+
+PagLoadResult readPag(std::istream& file, ConfigRecord& config) {
+    PagLoadResult result;
+    PagReader reader(config, result);
+    std::string piece;
+    while (nextPiece(file, piece)) reader.readLine(piece);
+    return result;
+}
+
+PagLoadResult readPag(std::string_view fileBytes, ConfigRecord& config) {
+    std::istringstream file{std::string(fileBytes)};
+    return readPag(file, config);
+}
+
+bool readPagFile(const std::string& path, ConfigRecord& config, PagLoadResult& result) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) return false;
+    result = readPag(file, config);
+    return true;
+}

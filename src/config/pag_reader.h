@@ -1,0 +1,50 @@
+// Reading a ".pag" pager file into the configuration record.
+//
+// The reader is line-based and lenient: it looks for a known key anywhere in
+// a line, takes the text behind the line's first colon as the value and fills
+// table-transmitter entries and group calls in the order their lines appear.
+// Lines are read as a 512-byte line buffer would hold them: a line of more
+// than 511 characters arrives as several pieces. CR LF and a lone LF end a
+// line alike.
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/config_record.h"
+
+// What a file sets in the window besides the record; unset means the control
+// keeps its state. Named after their controls.
+struct PagControlChanges {
+    std::optional<bool> dk;                // WxCheckBoxDK
+    std::optional<bool> fernloeschung;     // WxCheckBoxFernloeschung
+    std::optional<bool> flSenden;          // WxCheckBoxFLSenden ("empfangen")
+    std::optional<bool> flEmpfangen;       // WxCheckBoxFLEmpfangen ("aussenden")
+    std::optional<bool> flSubBoxesShown;   // both remote-erase sub-boxes shown or hidden
+    std::optional<bool> summer;            // WxCheckBoxSummer
+    std::optional<int> summerChoice;       // WxChoiceSummer: 0 loud, 1 quiet, 2 off
+    std::optional<bool> vibrationsmotor;   // WxCheckBoxVibrationsmotor
+    std::optional<bool> leds;              // WxCheckBoxLEDS
+    std::optional<bool> batteriespannung;  // WxCheckBoxBatteriespannung
+    std::optional<bool> ladeEmpfang;       // WxCheckBoxLadeEmpfang
+    std::optional<bool> anbleiben;         // WxCheckBoxAnbleiben
+    std::optional<bool> gruppenmodus;      // WxCheckBoxGruppenmodus
+};
+
+struct PagLoadResult {
+    PagControlChanges controls;
+    // Bytes to append to the receive log: every line read and what the reader
+    // made of it.
+    std::string log;
+};
+
+// Applies the file's lines to config under its model profile (FirmwareIndex,
+// RecordCount and TextLength, which a file never sets).
+PagLoadResult readPag(std::istream& file, ConfigRecord& config);
+PagLoadResult readPag(std::string_view fileBytes, ConfigRecord& config);
+
+// Opens path and reads it as above; false, with config untouched, when the
+// file cannot be opened (a folder included).
+bool readPagFile(const std::string& path, ConfigRecord& config, PagLoadResult& result);

@@ -1,0 +1,67 @@
+#include "config/pag_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+// A text as "%s" writes it: up to its first NUL.
+std::string_view untilNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
+void addLine(std::string& out, std::string_view key, std::string_view value) {
+    out.append(key);
+    out.append(untilNul(value));
+    out.append(kLineEnd);
+}
+
+std::string threeDigits(unsigned value) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%03u", value);
+    return digits;
+}
+
+}  // namespace
+
+unsigned remoteEraseMode(const PagWindowSettings& settings, int remoteEraseFlag4) {
+    return unsigned(composeRemoteEraseMode(settings.fernloeschung, settings.flSenden,
+                                           settings.flEmpfangen, remoteEraseFlag4));
+}
+
+std::string buildPagFile(const ConfigRecord& config, const PagWindowSettings& settings) {
+    std::string out;
+    addLine(out, "Pagername:", config.PagerName);
+    addLine(out, "Fernloeschung:", config.RemoteEraseText);
+    addLine(out, "Prefix1:", config.PrefixLeft);
+    addLine(out, "Prefix2:", config.PrefixRight);
+    if (isThreeChannelModel(config.FirmwareIndex)) addLine(out, "Dreikanal:", settings.dk ? "1" : "0");
+    addLine(out, "FModus:", std::to_string(remoteEraseMode(settings, config.RemoteEraseFlag4)));
+    if (config.FirmwareIndex == 0)
+        addLine(out, "Summer:", settings.summer ? "2" : "0");
+    else
+        addLine(out, "Summer:", std::to_string(unsigned(config.SignalBits)));
+    addLine(out, "Batterie:", settings.batteriespannung ? "1" : "0");
+    addLine(out, "LEmpfang:", std::to_string((settings.ladeEmpfang ? 1 : 0) + (settings.anbleiben ? 2 : 0)));
+    addLine(out, "Konfig:", settings.gruppenmodus ? "4" : "0");
+
+    const std::size_t entries = std::min<std::size_t>(config.RecordCount, config.TableTransmitterRecords.size());
+    for (std::size_t i = 0; i < entries; ++i) {
+        const TableTransmitterRecord& entry = config.TableTransmitterRecords[i];
+        out += "Eintrag:" + threeDigits(unsigned(i)) + " " + recordTextOf(entry.messageText) + "\t";
+        for (std::size_t k = 0; k < entry.idBytes.size(); ++k) {
+            if (k > 0) out += ' ';
+            out += threeDigits(entry.idBytes[k]);
+        }
+        out += kLineEnd;
+    }
+    for (std::size_t i = 0; i < config.GroupCallRecords.size(); ++i) {
+        const GroupCallRecord& group = config.GroupCallRecords[i];
+        out += "Sonder:" + threeDigits(unsigned(i)) + " " + recordTextOf(group.messageText) + "\t" +
+               threeDigits(group.keyNumber) + " " + threeDigits(group.stationNumber) + " " + kLineEnd;
+    }
+    return out;
+}

@@ -1,0 +1,274 @@
+// Saving and loading ".pag" files through the window.
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+
+#include "mainwindow/text_convert.h"
+#include "window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers a message box with OK and keeps its title and text. (Describe()
+// would return a copy of the base class, so the description is its own.)
+class ExpectBox : public wxExpectModal<wxMessageDialog> {
+public:
+    ExpectBox(wxString& title, wxString& message)
+        : wxExpectModal<wxMessageDialog>(wxID_OK), title_(title), message_(message) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override {
+        title_ = box->GetTitle();
+        message_ = box->GetMessage();
+        return wxExpectModal<wxMessageDialog>::OnInvoked(box);
+    }
+    wxString GetDefaultDescription() const override { return wxT("the box that the file could not be saved"); }
+
+private:
+    wxString& title_;
+    wxString& message_;
+};
+
+std::string contentOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void put(const std::string& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+
+class FileTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "file-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        // A three-channel model as detection would leave it.
+        frame->Config.FirmwareIndex = 23;
+        frame->Config.RecordCount = 64;
+        frame->Config.TextLength = 26;
+    }
+    void TearDown() override {
+        if (frame->Link.PagerDevice) {
+            hid_close(frame->Link.PagerDevice);
+            frame->Link.PagerDevice = nullptr;
+        }
+        fs::remove_all(folder);
+        WindowFixture::TearDown();
+    }
+
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    void save(const std::string& file) {
+        wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
+        wxTEST_DIALOG(frame->WxButtonSpeichernClick(click),
+                      wxExpectModal<wxFileDialog>(wxString::FromUTF8(file)).Describe("Speichern unter..."));
+    }
+    void load(const std::string& file) {
+        wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonOeffnen->GetId());
+        wxTEST_DIALOG(frame->WxButtonOeffnenClick(click),
+                      wxExpectModal<wxFileDialog>(wxString::FromUTF8(file)).Describe("Datei \xC3\xB6" "ffnen"));
+    }
+
+    // A pager that sees every command the window might send.
+    void connectPager() {
+        sim::plug();
+        frame->Link.PagerDevice = hid_open(0x20A0, 0x4102, nullptr);
+        ASSERT_NE(frame->Link.PagerDevice, nullptr);
+    }
+
+    fs::path folder;
+};
+
+}  // namespace
+
+TEST_F(FileTest, SaveWritesWhatTheWindowShows) {
+    frame->Config.TableTransmitterRecords[0].idBytes = {2, 1, 0, 0, 7};
+    frame->Config.SignalBits = 12;
+    frame->RowTexts[0]->ChangeValue(ToWx("Theke \x84"));
+    frame->GroupTexts[2]->ChangeValue(wxT("Bar"));
+    frame->GroupKeys[2]->SetSelection(9);
+    frame->WxEditPagername->ChangeValue(wxT("Bar:Nord"));
+    frame->WxCheckBoxDK->SetValue(true);
+    frame->WxCheckBoxFernloeschung->SetValue(true);
+    frame->WxCheckBoxFLSenden->SetValue(false);
+    frame->WxCheckBoxFLEmpfangen->SetValue(true);
+    frame->WxCheckBoxBatteriespannung->SetValue(true);
+    frame->WxCheckBoxLadeEmpfang->SetValue(true);
+    frame->WxCheckBoxGruppenmodus->SetValue(true);
+
+    save(path("window.pag"));
+
+    const std::string file = contentOf(path("window.pag"));
+    EXPECT_EQ(file.rfind("Pagername:Bar:Nord\r\nFernloeschung:  Fernl\xF6schung  \r\nPrefix1:links\r\n"
+                         "Prefix2:rechts\r\nDreikanal:1\r\nFModus:2\r\nSummer:12\r\nBatterie:1\r\nLEmpfang:1\r\n"
+                         "Konfig:4\r\nEintrag:000 Theke \x84\t002 001 000 000 007\r\nEintrag:001 \t",
+                         0),
+              0u)
+        << file.substr(0, 300);
+    EXPECT_NE(file.find("\r\nSonder:002 Bar\t010 001 \r\n"), std::string::npos);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 90);
+}
+
+TEST_F(FileTest, CancelledSaveStillTakesTheRowsIntoTheRecord) {
+    frame->RowTexts[3]->ChangeValue(wxT("Fenster"));
+    wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
+    wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
+    EXPECT_EQ(recordTextOf(frame->Config.TableTransmitterRecords[3].messageText), "Fenster");
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(FileTest, CannotSaveShowsErrorAndKeepsTheOldFile) {
+    put(path("old.pag"), "old content\r\n");
+    fs::create_directory(path("taken.pag"));
+
+    // A file-size limit makes the real write fail part-way, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    wxString title, message;
+    wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
+    wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("old.pag"))),
+                  ExpectBox(title, message));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(title, wxT("Fehler"));
+    EXPECT_EQ(message, wxT("Die Datei konnte nicht gespeichert werden."));
+    EXPECT_EQ(contentOf(path("old.pag")), "old content\r\n");
+
+    for (const std::string& target : {path("taken.pag"), path("missing/x.pag")}) {
+        SCOPED_TRACE(target);
+        title.clear();
+        wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(target)),
+                      ExpectBox(title, message));
+        EXPECT_EQ(title, wxT("Fehler"));
+    }
+    EXPECT_TRUE(fs::is_directory(path("taken.pag")));
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"old.pag", "taken.pag"}));  // no temporary file left
+}
+
+TEST_F(FileTest, LoadSetsRecordAndControlsAndSendsNothing) {
+    connectPager();
+    put(path("in.pag"),
+        "Pagername:Bar:Nord\r\nFernloeschung:L\xF6schen\r\nPrefix1:vorn\r\nPrefix2:hinten\r\nDreikanal:1\r\n"
+        "FModus:6\r\nSummer:12\r\nBatterie:1\r\nLEmpfang:2\r\nKonfig:4\r\n"
+        "Eintrag:000 Theke \x84\t002 001 000 000 007\r\nSonder:000 Alle\t064 016 \r\n");
+    frame->RowTexts[1]->ChangeValue(wxT("typed, not taken"));
+    EventSpy spy(*frame);
+
+    load(path("in.pag"));
+
+    const ConfigRecord& config = frame->Config;
+    EXPECT_EQ(config.PagerName, "Bar:Nord");
+    EXPECT_EQ(config.ThreeChannel, 1);
+    EXPECT_EQ(config.RemoteEraseFlag4, 1);
+    EXPECT_EQ(config.SignalBits, 12);
+    EXPECT_EQ(config.ConfigBits, 6);
+    EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Bar:Nord"));
+    EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), ToWx("L\xF6schen"));
+    EXPECT_EQ(frame->WxEditPre1->GetValue(), wxT("vorn"));
+    EXPECT_EQ(frame->WxEditPre2->GetValue(), wxT("hinten"));
+    EXPECT_EQ(frame->RowTexts[0]->GetValue(), ToWx("Theke \x84"));
+    EXPECT_EQ(frame->RowIds[0]->GetValue(), wxT("     2587"));
+    EXPECT_EQ(frame->RowTexts[1]->GetValue(), wxT(""));  // the record replaces what was typed
+    EXPECT_EQ(frame->GroupTexts[0]->GetValue(), wxT("Alle"));
+    EXPECT_EQ(frame->GroupKeys[0]->GetSelection(), 63);
+    EXPECT_EQ(frame->GroupStations[0]->GetSelection(), 15);
+
+    EXPECT_TRUE(frame->WxCheckBoxDK->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxFernloeschung->GetValue());
+    EXPECT_FALSE(frame->WxCheckBoxFLSenden->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxFLEmpfangen->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxFLSenden->IsShown());
+    EXPECT_TRUE(frame->WxCheckBoxFLEmpfangen->IsShown());
+    EXPECT_EQ(frame->WxChoiceSummer->GetSelection(), 1);
+    EXPECT_FALSE(frame->WxCheckBoxVibrationsmotor->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxLEDS->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxBatteriespannung->GetValue());
+    EXPECT_FALSE(frame->WxCheckBoxLadeEmpfang->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxAnbleiben->GetValue());
+    EXPECT_TRUE(frame->WxCheckBoxGruppenmodus->GetValue());
+
+    const wxString log = frame->WxRichTextRX->GetValue();
+    EXPECT_NE(log.Find(ToWx("Eintrag: 0 :Theke \x84")), wxNOT_FOUND) << log.utf8_str();
+    EXPECT_NE(log.Find(wxT("Sonder: 0 :Alle")), wxNOT_FOUND);
+
+    EXPECT_TRUE(spy.handledKinds().empty()) << spy.handledKinds().size() << " events a handler would take";
+    EXPECT_TRUE(sim::commandLog().empty());
+    EXPECT_EQ(sim::counters().writes, 0);
+}
+
+TEST_F(FileTest, RemoteEraseOffHidesTheSubBoxesAndKeepsTheirStates) {
+    put(path("on.pag"), "FModus:3\r\n");
+    put(path("off.pag"), "FModus:4\r\n");
+    load(path("on.pag"));
+    EXPECT_TRUE(frame->WxCheckBoxFLSenden->IsShown());
+    EXPECT_TRUE(frame->WxCheckBoxFLSenden->GetValue());
+    load(path("off.pag"));
+    EXPECT_FALSE(frame->WxCheckBoxFernloeschung->GetValue());
+    EXPECT_FALSE(frame->WxCheckBoxFLSenden->IsShown());
+    EXPECT_FALSE(frame->WxCheckBoxFLEmpfangen->IsShown());
+    EXPECT_TRUE(frame->WxCheckBoxFLSenden->GetValue());
+    EXPECT_EQ(frame->Config.RemoteEraseFlag4, 1);
+}
+
+TEST_F(FileTest, FileThatCannotBeOpenedIsSilent) {
+    frame->RowTexts[0]->ChangeValue(wxT("typed"));
+    load(path("missing.pag"));
+    load(folder.string());
+    EXPECT_EQ(frame->RowTexts[0]->GetValue(), wxT("typed"));  // the record was not shown again
+    EXPECT_EQ(recordTextOf(frame->Config.TableTransmitterRecords[0].messageText), "");
+    EXPECT_TRUE(frame->WxRichTextRX->IsEmpty());
+}
+
+TEST_F(FileTest, NothingHappensWhileATransferRuns) {
+    put(path("in.pag"), "Pagername:other\r\n");
+    frame->RowTexts[0]->ChangeValue(wxT("typed"));
+    frame->TransferRunning = 1;
+    wxCommandEvent click(wxEVT_BUTTON);
+    // Any dialog would fail the test.
+    frame->WxButtonSpeichernClick(click);
+    frame->WxButtonOeffnenClick(click);
+    frame->TransferRunning = 0;
+    EXPECT_EQ(recordTextOf(frame->Config.TableTransmitterRecords[0].messageText), "");
+    EXPECT_EQ(frame->Config.PagerName, "Pager:A");
+}
+
+TEST_F(FileTest, SaveLoadSaveGivesTheSameBytes) {
+    std::string bytes;
+    for (int b = 1; b <= 255; ++b)
+        if (b != '\t' && b != '\n' && b != '\r') bytes += char(b);
+    for (int row = 0; row < 10; ++row) {
+        frame->RowTexts[row]->ChangeValue(ToWx(bytes.substr(row * 26, 26)));
+        frame->GroupTexts[15 - row]->ChangeValue(ToWx(bytes.substr(row * 26 + 3, 26)));
+        frame->Config.TableTransmitterRecords[row].idBytes = {uint8_t(row), 255, 0, 128, uint8_t(200 + row)};
+    }
+    frame->WxEditPagername->ChangeValue(ToWx(bytes.substr(0, kMaxPagerNameLength)));
+    frame->WxEditPre2->ChangeValue(ToWx(bytes.substr(200, kMaxPrefixLength)));
+    frame->WxCheckBoxFernloeschung->SetValue(true);
+    frame->WxCheckBoxFLSenden->SetValue(true);
+    frame->WxCheckBoxAnbleiben->SetValue(true);
+    frame->Config.SignalBits = 5;
+    save(path("first.pag"));
+
+    // Change what the file holds, then load it back.
+    frame->RowTexts[0]->ChangeValue(wxT("changed"));
+    frame->WxCheckBoxFernloeschung->SetValue(false);
+    frame->WxCheckBoxAnbleiben->SetValue(false);
+    frame->Config.SignalBits = 0;
+    load(path("first.pag"));
+    save(path("second.pag"));
+
+    const std::string first = contentOf(path("first.pag"));
+    EXPECT_NE(first.find("Eintrag:000 " + bytes.substr(0, 26) + "\t000 255 000 128 200\r\n"), std::string::npos);
+    EXPECT_EQ(contentOf(path("second.pag")), first);
+}

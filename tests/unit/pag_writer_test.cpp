@@ -1,0 +1,152 @@
+#include "config/pag_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    std::ifstream file(std::string(TELVANOR_FIXTURES) + "/pag/" + name, std::ios::binary);
+    EXPECT_TRUE(file.is_open()) << name;
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+ConfigRecord profile(uint8_t firmwareIndex, uint32_t recordCount, uint8_t textLength) {
+    ConfigRecord config;
+    applyConstructionDefaults(config);
+    config.FirmwareIndex = firmwareIndex;
+    config.RecordCount = recordCount;
+    config.TextLength = textLength;
+    return config;
+}
+
+void setEntry(ConfigRecord& config, std::size_t index, const char* text, std::array<uint8_t, 5> id) {
+    setRecordText(config.TableTransmitterRecords[index].messageText, text);
+    config.TableTransmitterRecords[index].idBytes = id;
+}
+
+std::size_t lineCount(const std::string& content) {
+    std::size_t lines = 0;
+    for (std::size_t pos = content.find("\r\n"); pos != std::string::npos; pos = content.find("\r\n", pos + 2))
+        ++lines;
+    return lines;
+}
+
+}  // namespace
+
+TEST(PagWriter, OldestFirmwareWrites57Lines) {
+    ConfigRecord config = profile(0, 32, 18);
+    setEntry(config, 0, "Theke", {2, 1, 0, 0, 7});
+    setEntry(config, 31, "Letzter", {255, 255, 255, 255, 255});
+    setEntry(config, 32, "not in use", {9, 9, 9, 9, 9});  // beyond the 32 entries of this model
+    config.SignalBits = 13;  // the buzzer line of this firmware follows the check box only
+    config.RemoteEraseFlag4 = 1;
+    PagWindowSettings settings;
+    settings.summer = true;
+    settings.fernloeschung = true;
+    settings.ladeEmpfang = true;
+    settings.dk = true;  // no three-channel line for this model
+
+    const std::string content = buildPagFile(config, settings);
+    EXPECT_EQ(lineCount(content), 57u);
+    EXPECT_EQ(content, fixture("profile00.pag"));
+}
+
+TEST(PagWriter, ModelFirmwareWrites89Lines) {
+    ConfigRecord config = profile(20, 64, 26);
+    setEntry(config, 5, "Sechsundzwanzig Zeichen ok", {42, 0, 0, 0, 7});
+    setEntry(config, 63, "Tisch 64", {1, 2, 3, 4, 5});
+    setRecordText(config.GroupCallRecords[15].messageText, "K\xFC" "che");
+    config.GroupCallRecords[15].keyNumber = 64;
+    config.GroupCallRecords[15].stationNumber = 16;
+    config.SignalBits = 12;
+    PagWindowSettings settings;
+    settings.summer = true;  // ignored: this firmware saves SignalBits
+    settings.flSenden = settings.flEmpfangen = true;  // ignored while remote erase is off
+    settings.batteriespannung = true;
+    settings.anbleiben = true;
+    settings.gruppenmodus = true;
+
+    const std::string content = buildPagFile(config, settings);
+    EXPECT_EQ(lineCount(content), 89u);
+    EXPECT_EQ(content, fixture("profile20.pag"));
+}
+
+TEST(PagWriter, ThreeChannelModelWrites90Lines) {
+    ConfigRecord config = profile(23, 64, 26);
+    config.PagerName = "Bar:Nord:2";
+    config.RemoteEraseText = "L\xF6schen!";
+    config.PrefixLeft = "Tisch \x84";
+    config.PrefixRight = "Tisch \x93";
+    setEntry(config, 1, "Terrasse links", {10, 20, 30, 40, 50});
+    setRecordText(config.GroupCallRecords[0].messageText, "Alle");
+    config.GroupCallRecords[0].stationNumber = 2;
+    config.RemoteEraseFlag4 = 1;
+    PagWindowSettings settings;
+    settings.dk = true;
+    settings.fernloeschung = settings.flSenden = settings.flEmpfangen = true;
+    settings.ladeEmpfang = settings.anbleiben = true;
+
+    const std::string content = buildPagFile(config, settings);
+    EXPECT_EQ(lineCount(content), 90u);
+    EXPECT_EQ(content, fixture("profile23.pag"));
+}
+
+TEST(PagWriter, ThreeChannelLineOnlyForThreeChannelModels) {
+    struct Case { uint8_t firmwareIndex; bool dk; const char* line; };
+    const Case cases[] = {
+        {23, false, "\r\nDreikanal:0\r\n"}, {29, true, "\r\nDreikanal:1\r\n"}, {33, true, "\r\nDreikanal:1\r\n"},
+        {0, true, nullptr}, {2, true, nullptr}, {21, true, nullptr}, {30, true, nullptr}, {31, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        PagWindowSettings settings;
+        settings.dk = c.dk;
+        const std::string content = buildPagFile(profile(c.firmwareIndex, 64, 26), settings);
+        if (c.line)
+            EXPECT_NE(content.find(c.line), std::string::npos) << int(c.firmwareIndex);
+        else
+            EXPECT_EQ(content.find("Dreikanal"), std::string::npos) << int(c.firmwareIndex);
+    }
+}
+
+TEST(PagWriter, RemoteEraseModeFromBoxesAndFlag) {
+    struct Case { bool main, senden, empfangen; unsigned withoutFlag; };
+    const Case cases[] = {
+        {false, false, false, 0}, {false, true, true, 0}, {true, false, false, 0},
+        {true, true, false, 1},   {true, false, true, 2}, {true, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        PagWindowSettings settings;
+        settings.fernloeschung = c.main;
+        settings.flSenden = c.senden;
+        settings.flEmpfangen = c.empfangen;
+        for (int flag : {0, 1}) {
+            ConfigRecord config = profile(20, 64, 26);
+            config.RemoteEraseFlag4 = flag;
+            const std::string line = "\r\nFModus:" + std::to_string(c.withoutFlag + 4 * flag) + "\r\n";
+            EXPECT_NE(buildPagFile(config, settings).find(line), std::string::npos)
+                << c.main << c.senden << c.empfangen << " flag " << flag;
+        }
+    }
+}
+
+TEST(PagWriter, SettingLinesFollowTheirSources) {
+    struct Case { uint8_t firmwareIndex; uint8_t signalBits; bool summer; const char* line; };
+    const Case cases[] = {
+        {0, 0, true, "\r\nSummer:2\r\n"}, {0, 15, false, "\r\nSummer:0\r\n"},
+        {1, 12, false, "\r\nSummer:12\r\n"}, {20, 0, true, "\r\nSummer:0\r\n"}, {33, 7, false, "\r\nSummer:7\r\n"},
+    };
+    for (const Case& c : cases) {
+        ConfigRecord config = profile(c.firmwareIndex, 32, 18);
+        config.SignalBits = c.signalBits;
+        PagWindowSettings settings;
+        settings.summer = c.summer;
+        EXPECT_NE(buildPagFile(config, settings).find(c.line), std::string::npos) << c.line;
+    }
+    PagWindowSettings settings;
+    settings.ladeEmpfang = true;
+    settings.anbleiben = true;
+    EXPECT_NE(buildPagFile(profile(20, 64, 26), settings).find("\r\nLEmpfang:3\r\n"), std::string::npos);
+}
