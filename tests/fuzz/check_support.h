@@ -37,14 +37,30 @@ private:
     std::size_t size_;
 };
 
-// The 64 data bytes of the input report a reply arrives in: the input's first
-// 64 bytes, zero-filled behind.
-constexpr std::size_t kReportDataLength = 64;
-inline ExactBytes reportData(std::string_view input) {
-    return ExactBytes(input.substr(0, kReportDataLength), kReportDataLength);
-}
+// The reply text the link makes of an input report whose data bytes are the
+// input's first 64 (zero-filled behind), read with the input's length as the
+// count of bytes delivered.
+ExactBytes replyAsReceived(std::string_view input);
 
 // The text up to its first NUL, as a C string would end.
 inline std::string_view upToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+// Runs checkView(findings, reply) on the two views of one reply that every
+// parser must survive: the input as any string_view, and the reply text the
+// link makes of it.
+template <typename CheckView>
+std::string forEachView(std::string_view input, CheckView checkView) {
+    Findings findings;
+    ExactBytes raw(input);
+    findings.setWhere("raw view: ");
+    checkView(findings, raw.view());
+    ExactBytes received = replyAsReceived(input);
+    const std::string_view reply = received.view();
+    findings.setWhere("report view: ");
+    findings.expect(reply == upToNul(input.substr(0, 64)),
+                    "received text is not the report's text up to its NUL");
+    checkView(findings, reply);
+    return findings.result();
+}
 
 }  // namespace fuzzcheck

@@ -31,5 +31,7 @@ std::string checkLearnReport(std::string_view input);
 std::string checkRepeaterStatus(std::string_view input);
 // A ">@" reply, and the profile of every index.
 std::string checkFirmware(std::string_view input);
+// A ".pag" file, read under several model profiles.
+std::string checkPagReader(std::string_view input);
 
 }  // namespace fuzzcheck

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "check_support.h"
 #include "checks.h"
@@ -26,13 +25,7 @@ void checkProfile(Findings& findings, uint8_t index) {
 }  // namespace
 
 std::string checkFirmware(std::string_view input) {
-    Findings findings;
-    ExactBytes raw(input);
-    ExactBytes report = reportData(input);
-    const std::pair<const char*, std::string_view> views[] = {{"raw view: ", raw.view()},
-                                                              {"report view: ", report.view()}};
-    for (auto [where, reply] : views) {
-        findings.setWhere(where);
+    std::string result = forEachView(input, [](Findings& findings, std::string_view reply) {
         uint8_t index = firmware::detectFirmwareIndex(reply);
         findings.expect(std::find(kIndexesThatOccur.begin(), kIndexesThatOccur.end(), index) !=
                             kIndexesThatOccur.end(),
@@ -40,12 +33,11 @@ std::string checkFirmware(std::string_view input) {
         findings.expect(index == firmware::detectFirmwareIndex(upToNul(reply)),
                         "bytes behind the NUL changed the index");
         checkProfile(findings, index);
-    }
+    });
+    if (!result.empty() || input.empty()) return result;
     // The profile of any index, not only of those detection gives.
-    if (!input.empty()) {
-        findings.setWhere("profile: ");
-        checkProfile(findings, uint8_t(input[0]));
-    }
+    Findings findings("profile: ");
+    checkProfile(findings, uint8_t(input[0]));
     return findings.result();
 }
 

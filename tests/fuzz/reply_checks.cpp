@@ -13,20 +13,6 @@ using namespace protocol;
 
 namespace {
 
-// The views of one reply that every parser must survive: the input as any
-// string_view, and the report it would arrive in.
-template <typename CheckView>
-std::string forEachView(std::string_view input, CheckView checkView) {
-    Findings findings;
-    ExactBytes raw(input);
-    findings.setWhere("raw view: ");
-    checkView(findings, raw.view());
-    ExactBytes report = reportData(input);
-    findings.setWhere("report view: ");
-    checkView(findings, report.view());
-    return findings.result();
-}
-
 bool sameRecordReply(const RecordReply& a, const RecordReply& b) {
     return a.hasPosAndEnde == b.hasPosAndEnde && a.hasText == b.hasText && a.hasEtx == b.hasEtx &&
            a.text == b.text && a.fields == b.fields;

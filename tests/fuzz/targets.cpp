@@ -9,6 +9,7 @@ const std::vector<Target>& targets() {
         {"fuzz_learn_report", checkLearnReport},
         {"fuzz_repeater_status", checkRepeaterStatus},
         {"fuzz_firmware", checkFirmware},
+        {"fuzz_pag_reader", checkPagReader},
     };
     return all;
 }

@@ -41,3 +41,9 @@ TEST(FuzzReplay, RegressionsAndSeedsKeepEveryProperty) {
         EXPECT_GT(replay(target, fuzzDir / "corpus" / target.name), 0) << target.name;
     }
 }
+
+TEST(FuzzReplay, PagerFileFixturesKeepEveryProperty) {
+    const fuzzcheck::Target* reader = fuzzcheck::findTarget("fuzz_pag_reader");
+    ASSERT_NE(reader, nullptr);
+    EXPECT_GT(replay(*reader, fs::path(TELVANOR_FIXTURES) / "pag"), 0);
+}
