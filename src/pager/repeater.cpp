@@ -41,6 +41,12 @@ void showRepeaterClock(TelvanorFrm& frame, bool show) {
 void TelvanorFrm::WxTimerAbfrageTimer(wxTimerEvent& /*event*/) {
     if (CloseRequested) return;
     if (Link.QueryPending == 1) {
+        if (TransferRunning) {
+            // Its reads would interleave with the transfer's commands and
+            // overwrite what the user is sending; run once the transfer is over.
+            WxTimerAbfrage->Start(100, wxTIMER_ONE_SHOT);
+            return;
+        }
         DetectFirmware();
         ReadDirectSettings();
         QueryRepeater();

@@ -1,5 +1,68 @@
+// "Pager -> PC": reads the whole configuration of the pager into the record
+// and the window.
+#include <algorithm>
+
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/text_convert.h"
+#include "pager/protocol.h"
+#include "pager/transfer_session.h"
+#include "pager/settings_display.h"
+#include "pager/transfer_values.h"
 
-// Not built yet.
 
-void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent&) {}
+void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& /*event*/) {
+    if (TransferRunning) return;
+    const unsigned recordCount = std::min<unsigned>(Config.RecordCount, kTableTransmitterCount);
+    const std::size_t textLength = Config.TextLength;
+    const uint8_t firmwareIndex = Config.FirmwareIndex;
+    TransferSession session(*this, recordCount + kGroupCallCount);
+    bool failed = false;
+
+    for (unsigned n = 0; n < recordCount && !failed; ++n) {
+        session.letEventsRun();
+        if (!session.send(protocol::formatRecordRead(n))) {
+            failed = true;
+            break;
+        }
+        session.step();
+        failed = !transfer::applyRecordReply(Config.TableTransmitterRecords[n], Link.ReplyText,
+                                             textLength);
+    }
+
+    if (!failed) {
+        // Every group call is tried, whatever the one before brought.
+        for (unsigned k = 0; k < kGroupCallCount; ++k) {
+            session.letEventsRun();
+            if (!session.send(protocol::formatGroupCallRead(k))) {
+                failed = true;
+                continue;
+            }
+            session.step();
+            if (!transfer::applyGroupCallReply(Config.GroupCallRecords[k], Link.ReplyText,
+                                               textLength)) {
+                failed = true;
+            }
+        }
+    }
+
+    if (!failed) {
+        for (transfer::SettingRead read : transfer::settingsReads(firmwareIndex)) {
+            session.letEventsRun();
+            if (!session.send(transfer::readCommand(read)) ||
+                !transfer::readReplyValid(read, Link.ReplyText)) {
+                failed = true;
+                break;
+            }
+            transfer::applySettingRead(read, Link.ReplyText, Config);
+            showSettingRead(*this, read, Link.ReplyText);
+            if (read == transfer::SettingRead::SignalBits) {
+                WxRichTextRX->AppendText(
+                    ToWx(std::string("v:") + transfer::signalBitsEcho(Link.ReplyText)));
+            }
+        }
+    }
+
+    if (failed && !session.windowClosed()) ReportTransferError();
+    RecordsToControls();
+    WxGaugeDaten->SetValue(0);
+}

@@ -1,5 +1,94 @@
+// "PC -> Pager": writes the configuration shown in the window to the pager.
+#include <algorithm>
+
+#include <wx/msgdlg.h>
+
 #include "mainwindow/TelvanorFrm.h"
+#include "pager/protocol.h"
+#include "pager/transfer_session.h"
+#include "pager/transfer_values.h"
 
-// Not built yet.
+namespace {
 
-void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent&) {}
+bool replyHolds(const std::string& reply, const std::vector<std::string_view>& words) {
+    return std::all_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return protocol::replyContains(reply, word); });
+}
+
+// A check box counts by its value alone, shown or not, enabled or not.
+transfer::WindowSettings windowSettings(const TelvanorFrm& frame) {
+    transfer::WindowSettings window;
+    window.batteryDisplay = frame.WxCheckBoxBatteriespannung->GetValue();
+    window.buzzerBox = frame.WxCheckBoxSummer->GetValue();
+    window.buzzerChoice = frame.WxChoiceSummer->GetSelection();
+    window.vibration = frame.WxCheckBoxVibrationsmotor->GetValue();
+    window.leds = frame.WxCheckBoxLEDS->GetValue();
+    window.remoteErase = frame.WxCheckBoxFernloeschung->GetValue();
+    window.remoteEraseReceive = frame.WxCheckBoxFLSenden->GetValue();
+    window.remoteEraseSend = frame.WxCheckBoxFLEmpfangen->GetValue();
+    window.chargingReception = frame.WxCheckBoxLadeEmpfang->GetValue();
+    window.stayOn = frame.WxCheckBoxAnbleiben->GetValue();
+    window.groupMode = frame.WxCheckBoxGruppenmodus->GetValue();
+    window.threeChannel = frame.WxCheckBoxDK->GetValue();
+    return window;
+}
+
+}  // namespace
+
+void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/) {
+    if (TransferRunning) return;
+    const unsigned recordCount = std::min<unsigned>(Config.RecordCount, kTableTransmitterCount);
+    const uint8_t firmwareIndex = Config.FirmwareIndex;
+    TransferSession session(*this, recordCount + kGroupCallCount);
+    ControlsToRecords();
+    bool failed = false;
+
+    for (unsigned n = 0; n < recordCount && !failed; ++n) {
+        session.letEventsRun();
+        session.step();
+        failed = !session.send(transfer::recordWriteCommand(n, Config.TableTransmitterRecords[n])) ||
+                 !replyHolds(Link.ReplyText, {"uebern", "Pos"});
+    }
+
+    if (!failed) {
+        // All sixteen are sent, whatever the one before brought.
+        for (unsigned k = 0; k < kGroupCallCount; ++k) {
+            session.letEventsRun();
+            session.step();
+            if (!session.send(transfer::groupCallWriteCommand(k, Config.GroupCallRecords[k])) ||
+                !replyHolds(Link.ReplyText, {"uebern", "Pos"})) {
+                failed = true;
+            }
+        }
+    }
+
+    if (!failed) {
+        const transfer::WindowSettings window = windowSettings(*this);
+        for (transfer::SettingWrite write : transfer::settingsWrites(firmwareIndex)) {
+            session.letEventsRun();
+            const transfer::SettingCommand setting = transfer::settingWrite(write, window, Config);
+            const bool replied = session.send(setting.command);
+            if (replied && setting.followedByReport) session.dropFurtherReport();
+            if (replied && replyHolds(Link.ReplyText, setting.replyWords)) continue;
+            if (setting.refusalReportedAtOnce) {
+                if (!session.windowClosed()) ReportTransferError();
+                continue;
+            }
+            failed = true;
+            break;
+        }
+    }
+
+    if (!session.windowClosed()) {
+        if (failed) {
+            ReportTransferError();
+        } else {
+            wxMessageDialog box(this,
+                                wxGetTranslation(wxString::FromUTF8(
+                                    "Die Daten wurden erfolgreich übertragen.")),
+                                wxGetTranslation(wxString::FromUTF8("Erfolg")), wxOK);
+            box.ShowModal();
+        }
+    }
+    WxGaugeDaten->SetValue(0);
+}

@@ -178,3 +178,17 @@ TEST_F(RepeaterTest, LostLinkDuringTheQueryStillEnablesTheDataButtons) {
 }
 
 }  // namespace
+
+TEST_F(RepeaterTest, FirstQueryWaitsForARunningTransfer) {
+    connectWithRepeater(true);
+    frame->TransferRunning = 1;  // the query timer fires inside a transfer's yield
+    queryTick();
+
+    EXPECT_TRUE(sim::commandLog().empty());
+    EXPECT_EQ(frame->Link.QueryPending, 1);
+    EXPECT_TRUE(frame->WxTimerAbfrage->IsRunning());
+
+    frame->TransferRunning = 0;
+    queryTick();
+    EXPECT_EQ(sim::commandLog(), concat({{">@"}, readBackCommands(), kRepeaterQuery}));
+}

@@ -1,0 +1,69 @@
+#include "pager/transfer_session.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include "mainwindow/TelvanorFrm.h"
+#include "pager/learn_report_keeper.h"
+
+TransferSession::TransferSession(TelvanorFrm& frame, unsigned progressSteps)
+    : frame_(frame), progressSteps_(progressSteps), device_(frame.Link.PagerDevice) {
+    frame_.TransferRunning = 1;
+    // Disabling a panel leaves its children's own states alone, so what the
+    // link enables or disables meanwhile still holds once the panel is back.
+    locked_ = {frame_.WxPanelDirekteinstellungen, frame_.WxPanelTischsender,
+               frame_.WxPanelSammelrufe,          frame_.WxPanelDatenhandling,
+               frame_.WxPanelDK,                  frame_.WxButtonSysRep->GetParent(),
+               frame_.WxButtonBootloader};
+    for (std::size_t i = 0; i < locked_.size(); ++i) {
+        if (!locked_[i]) continue;
+        wasEnabled_[i] = locked_[i]->IsThisEnabled();
+        locked_[i]->Disable();
+    }
+}
+
+TransferSession::~TransferSession() {
+    for (std::size_t i = 0; i < locked_.size(); ++i) {
+        if (locked_[i] && wasEnabled_[i]) locked_[i]->Enable();
+    }
+    frame_.TransferRunning = 0;
+    // The close handler only hid the window while the transfer still used it.
+    if (frame_.CloseRequested) frame_.Destroy();
+}
+
+void TransferSession::letEventsRun() { wxYield(); }
+
+bool TransferSession::send(const std::string& command) {
+    if (!frame_.Link.PagerDevice) {
+        linkLost_ = true;
+    } else if (linkLost_ || frame_.Link.PagerDevice != device_) {
+        // Reconnected inside a yield: the rest of this transfer belonged to the
+        // pager that has gone.
+        linkLost_ = true;
+        return false;
+    }
+    if (!frame_.SendCommand(command)) {
+        linkLost_ = true;
+        return false;
+    }
+    return true;
+}
+
+void TransferSession::step() {
+    if (progress_ >= progressSteps_) return;
+    ++progress_;
+    frame_.WxGaugeDaten->SetValue(std::min(int(progress_), frame_.WxGaugeDaten->GetRange()));
+}
+
+void TransferSession::dropFurtherReport() {
+    wxMilliSleep(50);
+    if (frame_.Link.PagerDevice) {
+        const int count = hid_read(frame_.Link.PagerDevice, frame_.Link.InputReport.data(),
+                                   frame_.Link.InputReport.size());
+        keepLearnReport(frame_.Link, frame_.Learn, count);
+    }
+}
+
+bool TransferSession::windowClosed() const { return frame_.CloseRequested != 0; }

@@ -1,0 +1,45 @@
+// One whole-configuration transfer on the main window. While a session lives
+// the window knows that a transfer runs, and the panels whose handlers would
+// interleave commands or record changes with it are disabled. Its exchanges
+// let pending events run first, as the window must stay operable, and never
+// reach a pager that was connected after the transfer began.
+#pragma once
+
+#include <array>
+#include <string>
+
+class TelvanorFrm;
+class wxWindow;
+struct hid_device_;
+
+class TransferSession {
+public:
+    // progressSteps: the gauge's full value (records in use plus group calls).
+    TransferSession(TelvanorFrm& frame, unsigned progressSteps);
+    // Re-enables the panels; destroys the window if it was closed meanwhile.
+    ~TransferSession();
+    TransferSession(const TransferSession&) = delete;
+    TransferSession& operator=(const TransferSession&) = delete;
+
+    // Lets pending events run; done once before every command.
+    void letEventsRun();
+    // Sends one command; true when a reply arrived (it is then in the link's
+    // ReplyText).
+    bool send(const std::string& command);
+    // One record or group call further on the gauge.
+    void step();
+    // A text command's reply is followed by one further report: wait for it
+    // and drop it.
+    void dropFurtherReport();
+    // The window was closed during the transfer: no box may follow.
+    bool windowClosed() const;
+
+private:
+    TelvanorFrm& frame_;
+    unsigned progressSteps_;
+    unsigned progress_ = 0;
+    hid_device_* device_;     // the pager the transfer began with
+    bool linkLost_ = false;   // the transfer's pager has gone
+    std::array<wxWindow*, 7> locked_{};
+    std::array<bool, 7> wasEnabled_{};
+};

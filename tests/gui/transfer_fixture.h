@@ -1,0 +1,154 @@
+// Shared by the transfer tests: a connected window against a simulated pager
+// whose timers only tick when the test says so, a watcher that runs at every
+// yield of a transfer, and the boxes a transfer shows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+#include "gui_test_main.h"
+#include "mainwindow/TelvanorFrm.h"
+#include "sim/sim_pager.h"
+
+// A message box with this title and text, answered with OK. `whileShown` runs
+// while it is open.
+class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
+public:
+    ExpectBox(const char* title, const char* text, std::function<void()> whileShown = {})
+        : title_(wxString::FromUTF8(title)), text_(wxString::FromUTF8(text)),
+          whileShown_(std::move(whileShown)) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override {
+        EXPECT_EQ(box->GetTitle().utf8_string(), title_.utf8_string());
+        EXPECT_EQ(box->GetMessage().utf8_string(), text_.utf8_string());
+        if (whileShown_) whileShown_();
+        return wxID_OK;
+    }
+
+private:
+    wxString title_;
+    wxString text_;
+    std::function<void()> whileShown_;
+};
+
+inline ExpectBox SuccessBox() {
+    return ExpectBox("Erfolg", "Die Daten wurden erfolgreich übertragen.").Describe("success box");
+}
+inline ExpectBox ErrorBox(std::function<void()> whileShown = {}) {
+    return ExpectBox("Fehler", "Die Datenübertragung ist fehlgeschlagen", std::move(whileShown))
+        .Describe("error box");
+}
+
+class TransferTest : public ::testing::Test {
+protected:
+    void SetUp() override { sim::reset(); }
+
+    void TearDown() override {
+        if (frame) frame->Close(true);
+        wxTheApp->ProcessIdle();
+        frame = nullptr;
+    }
+
+    // A pager with this state plugged in, the window built and connected as
+    // after its post-connect query; then the pager's log is cleared.
+    TelvanorFrm& connect(const sim::PagerState& state) {
+        sim::plug(state);
+        frame = new TelvanorFrm(nullptr);
+        stopTimers();
+        wxTimerEvent query(*frame->WxTimerAbfrage);
+        frame->WxTimerAbfrageTimer(query);
+        stopTimers();
+        EXPECT_TRUE(frame->WxButtonPagerPc->IsEnabled());
+        sim::clearLog();
+        commandBase = sim::commandCount();
+        return *frame;
+    }
+
+    void stopTimers() {
+        for (wxTimer* timer : {frame->WxTimerVerbinden, frame->WxTimerPruefen, frame->WxTimerLernen,
+                               frame->WxTimerAbfrage})
+            timer->Stop();
+    }
+
+    void tickConnectTimer() {
+        wxTimerEvent tick(*frame->WxTimerVerbinden);
+        frame->WxTimerVerbindenTimer(tick);
+    }
+
+    void pagerToPc() {
+        wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonPagerPc->GetId());
+        frame->WxButtonPagerPcClick(click);
+    }
+    void pcToPager() {
+        wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonPcPager->GetId());
+        frame->WxButtonPcPagerClick(click);
+    }
+
+    // Runs `watch` at every yield the window makes until the watcher goes;
+    // its argument counts the yields from 0.
+    class YieldWatcher {
+    public:
+        YieldWatcher(TelvanorFrm& frame, std::function<void(int)> watch) : frame_(frame) {
+            frame_.Bind(wxEVT_IDLE, &YieldWatcher::onIdle, this);
+            watch_ = std::move(watch);
+        }
+        ~YieldWatcher() { frame_.Unbind(wxEVT_IDLE, &YieldWatcher::onIdle, this); }
+        int yields() const { return count_; }
+
+    private:
+        void onIdle(wxIdleEvent& event) {
+            watch_(count_++);
+            event.Skip();
+        }
+        TelvanorFrm& frame_;
+        std::function<void(int)> watch_;
+        int count_ = 0;
+    };
+
+    // The number the pager gives the n-th command from now (see sim::commandCount).
+    std::size_t command(std::size_t n) const { return commandBase + n; }
+
+    TelvanorFrm* frame = nullptr;
+    std::size_t commandBase = 0;
+};
+
+// The baseline pager with one value of each kind that the transfer must carry.
+inline sim::PagerState pagerWith(const char* version) {
+    sim::PagerState pager = sim::baseline();
+    pager.versionReply = version;
+    pager.records[4].id = {3, 1, 0, 0, 7};  // id 259, digit 7
+    pager.records[9].text = "K\xFC" "che";
+    pager.records[10].text.clear();
+    pager.groupCalls[1].station = 2;
+    pager.groupCalls[1].key = 17;
+    pager.remoteEraseMode = 5;  // flag 4 and "empfangen"
+    pager.configBits = 3;
+    pager.signalBits = 9;  // quiet buzzer and vibration
+    pager.batteryDisplay = 1;
+    pager.remoteEraseText = "Alarm";
+    pager.pagerName = "Pager:B";
+    pager.prefixLeft = "Links 1";
+    pager.prefixRight = "Rechts 2";
+    pager.threeChannel = 1;
+    return pager;
+}
+
+// The commands the pager receives, formatted independently of the tool's code.
+inline std::string recordWrite(unsigned index, const sim::Record& record) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, ">Setze:%u %c%s%c %03u %03u %03u %03u %03u Ende", index, 2,
+                  record.text.c_str(), 3, record.id[0], record.id[1], record.id[2], record.id[3],
+                  record.id[4]);
+    return buffer;
+}
+inline std::string groupCallWrite(unsigned index, const sim::GroupCall& group) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, ">Se-Kueche:%u %c%s%c %03u %03u Ende", index, 2,
+                  group.text.c_str(), 3, group.station, group.key);
+    return buffer;
+}
