@@ -1,19 +1,173 @@
+// The direct settings: each change of a setting box or the buzzer choice goes
+// to the pager at once; and the bootloader command, which gives up the link.
+#include <string>
+#include <string_view>
+
 #include "mainwindow/TelvanorFrm.h"
+#include "pager/direct_values.h"
+#include "pager/protocol.h"
 
-// Not built yet.
+namespace {
 
-void TelvanorFrm::WxCheckBoxBatteriespannungClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxSummerClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxVibrationsmotorClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxLEDSClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxLadeEmpfangClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxAnbleibenClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxGruppenmodusClick(wxCommandEvent&) {}
-void TelvanorFrm::WxChoiceSummerSelected(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxFernloeschungClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxFLSendenClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxFLEmpfangenClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxGRTSClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxDKClick(wxCommandEvent&) {}
-void TelvanorFrm::WxCheckBoxAutoUpdateClick(wxCommandEvent&) {}
-void TelvanorFrm::WxButtonBootloaderClick(wxCommandEvent&) {}
+constexpr std::string_view kAccepted = "uebernommen";
+constexpr std::string_view kConfigAccepted = "Konfiguration";
+
+// The mirror is already stored; a failure leaves window and record as the
+// user made them, so nothing is undone here.
+void sendSetting(TelvanorFrm& frame, const std::string& command, std::string_view replyWord) {
+    if (!frame.SendCommand(command) || !protocol::replyContains(frame.Link.ReplyText, replyWord))
+        frame.ReportTransferError();
+}
+
+// A transfer owns the pager and the record while it runs. The user's click has
+// already toggled the box, so it is put back to match the record.
+bool blockedByTransfer(const TelvanorFrm& frame, wxCheckBox* box) {
+    if (!frame.TransferRunning) return false;
+    box->SetValue(!box->GetValue());
+    return true;
+}
+
+}  // namespace
+
+void TelvanorFrm::WxCheckBoxBatteriespannungClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxBatteriespannung)) return;
+    sendSetting(*this, protocol::formatBatteryDisplay(WxCheckBoxBatteriespannung->GetValue()),
+                kAccepted);
+}
+
+void TelvanorFrm::WxCheckBoxSummerClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxSummer)) return;
+    Config.SignalBits = direct::withBits(Config.SignalBits, direct::kBuzzerLoud,
+                                         WxCheckBoxSummer->GetValue());
+    sendSetting(*this, protocol::formatSignalBits(Config.SignalBits), kAccepted);
+}
+
+void TelvanorFrm::WxCheckBoxVibrationsmotorClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxVibrationsmotor)) return;
+    Config.SignalBits = direct::withBits(Config.SignalBits, direct::kVibration,
+                                         WxCheckBoxVibrationsmotor->GetValue());
+    sendSetting(*this, protocol::formatSignalBits(Config.SignalBits), kAccepted);
+}
+
+void TelvanorFrm::WxCheckBoxLEDSClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxLEDS)) return;
+    Config.SignalBits =
+        direct::withBits(Config.SignalBits, direct::kLeds, WxCheckBoxLEDS->GetValue());
+    sendSetting(*this, protocol::formatSignalBits(Config.SignalBits), kAccepted);
+}
+
+void TelvanorFrm::WxCheckBoxLadeEmpfangClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxLadeEmpfang)) return;
+    Config.ConfigBits = direct::withBits(Config.ConfigBits, direct::kReceiveWhileCharging,
+                                         WxCheckBoxLadeEmpfang->GetValue());
+    sendSetting(*this, protocol::formatConfigBits(Config.ConfigBits), kConfigAccepted);
+}
+
+void TelvanorFrm::WxCheckBoxAnbleibenClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxAnbleiben)) return;
+    Config.ConfigBits = direct::withBits(Config.ConfigBits, direct::kStayOnAfterCharging,
+                                         WxCheckBoxAnbleiben->GetValue());
+    sendSetting(*this, protocol::formatConfigBits(Config.ConfigBits), kConfigAccepted);
+}
+
+void TelvanorFrm::WxCheckBoxGruppenmodusClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxGruppenmodus)) return;
+    Config.ConfigBits = direct::withBits(Config.ConfigBits, direct::kGroupMode,
+                                         WxCheckBoxGruppenmodus->GetValue());
+    sendSetting(*this, protocol::formatConfigBits(Config.ConfigBits), kConfigAccepted);
+}
+
+void TelvanorFrm::WxChoiceSummerSelected(wxCommandEvent&) {
+    if (TransferRunning) {
+        WxChoiceSummer->SetSelection(direct::buzzerChoiceFor(Config.SignalBits));
+        return;
+    }
+    Config.SignalBits =
+        direct::signalBitsForBuzzerChoice(Config.SignalBits, WxChoiceSummer->GetSelection());
+    sendSetting(*this, protocol::formatSignalBits(Config.SignalBits), kAccepted);
+}
+
+void TelvanorFrm::WxCheckBoxFernloeschungClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxFernloeschung)) return;
+    bool on = WxCheckBoxFernloeschung->GetValue();
+    if (on) {
+        WxCheckBoxFLSenden->SetValue(true);
+        WxCheckBoxFLEmpfangen->SetValue(true);
+    }
+    // Hidden sub-boxes keep their ticks for the next time they show.
+    WxCheckBoxFLSenden->Show(on);
+    WxCheckBoxFLEmpfangen->Show(on);
+    int mode = protocol::composeRemoteEraseMode(on, WxCheckBoxFLSenden->GetValue(),
+                                                WxCheckBoxFLEmpfangen->GetValue(),
+                                                Config.RemoteEraseFlag4);
+    sendSetting(*this, protocol::formatRemoteEraseMode(mode), kAccepted);
+}
+
+namespace {
+
+// Both sub-boxes share this: remote erase with neither direction is remote
+// erase off, so the group closes.
+void remoteEraseSubBoxClicked(TelvanorFrm& frame, wxCheckBox* clicked) {
+    if (blockedByTransfer(frame, clicked)) return;
+    bool receive = frame.WxCheckBoxFLSenden->GetValue();   // "empfangen"
+    bool send = frame.WxCheckBoxFLEmpfangen->GetValue();   // "aussenden"
+    bool on = receive || send;
+    if (!on) {
+        frame.WxCheckBoxFLSenden->Hide();
+        frame.WxCheckBoxFLEmpfangen->Hide();
+        frame.WxCheckBoxFernloeschung->SetValue(false);
+    }
+    int mode = protocol::composeRemoteEraseMode(on, receive, send, frame.Config.RemoteEraseFlag4);
+    sendSetting(frame, protocol::formatRemoteEraseMode(mode), kAccepted);
+}
+
+}  // namespace
+
+void TelvanorFrm::WxCheckBoxFLSendenClick(wxCommandEvent&) {
+    remoteEraseSubBoxClicked(*this, WxCheckBoxFLSenden);
+}
+
+void TelvanorFrm::WxCheckBoxFLEmpfangenClick(wxCommandEvent&) {
+    remoteEraseSubBoxClicked(*this, WxCheckBoxFLEmpfangen);
+}
+
+void TelvanorFrm::WxCheckBoxGRTSClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxGRTS)) return;
+    sendSetting(*this, protocol::formatGroupCallsAsTableCalls(WxCheckBoxGRTS->GetValue()),
+                kAccepted);
+}
+
+void TelvanorFrm::WxCheckBoxDKClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxDK)) return;
+    Config.ThreeChannel = WxCheckBoxDK->GetValue() ? 1 : 0;
+    sendSetting(*this, protocol::formatThreeChannelDirect(Config.ThreeChannel), kAccepted);
+}
+
+void TelvanorFrm::WxCheckBoxAutoUpdateClick(wxCommandEvent&) {
+    if (blockedByTransfer(*this, WxCheckBoxAutoUpdate)) return;
+    Config.AutoUpdate = WxCheckBoxAutoUpdate->GetValue() ? 1 : 0;
+}
+
+void TelvanorFrm::WxButtonBootloaderClick(wxCommandEvent&) {
+    if (TransferRunning) return;
+    // Any reply counts: the pager is about to leave its firmware.
+    if (!SendCommand(protocol::kBootloader)) {
+        ReportTransferError();
+        return;
+    }
+    if (Link.PagerDevice) {
+        hid_close(Link.PagerDevice);
+        Link.PagerDevice = nullptr;
+    }
+    wxWindow* const pagerControls[] = {
+        WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxCheckBoxVibrationsmotor,
+        WxCheckBoxLEDS,             WxCheckBoxLadeEmpfang,   WxCheckBoxAnbleiben,
+        WxCheckBoxSummer,           WxEditFernloeschtext,    WxEditPagername,
+        WxButtonOeffnen,            WxButtonSpeichern,       WxButtonPagerPc,
+        WxButtonPcPager};
+    for (wxWindow* control : pagerControls) control->Disable();
+    WxGaugeDaten->Enable();
+    ShowConnectionState(0);
+    // The bootloader owns the device now: no connect timer, so the tool does
+    // not grab it again until an exchange fails.
+}

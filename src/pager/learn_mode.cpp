@@ -1,6 +1,131 @@
+// Learn mode: the pager waits for a call button, the tool counts the learn time
+// down and stores the reported id in the entry of the pressed "Lernen" button.
+#include <algorithm>
+#include <string>
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
 #include "mainwindow/TelvanorFrm.h"
+#include "pager/learn_values.h"
+#include "pager/protocol.h"
+#include "pager/report_text.h"
 
-// Not built yet.
+namespace {
 
-void TelvanorFrm::WxButtonLernenClick(wxCommandEvent&) {}
-void TelvanorFrm::WxTimerLernenTimer(wxTimerEvent&) {}
+constexpr int kLearnTickMs = 100;
+
+void showHint(TelvanorFrm& frame, const wxString& text) {
+    wxMessageDialog(&frame, wxGetTranslation(text), wxGetTranslation(wxT("Hinweis")), wxOK)
+        .ShowModal();
+}
+
+bool learnModeAccepted(const std::string& reply, bool on) {
+    return protocol::replyContains(reply, "uebernommen") &&
+           protocol::replyContains(reply, on ? "Lernmodus" : "Lernmodus : 0");
+}
+
+void switchLearnModeOff(TelvanorFrm& frame) {
+    if (!frame.SendCommand(protocol::kLearnModeOff) ||
+        !learnModeAccepted(frame.Link.ReplyText, false))
+        frame.ReportTransferError();
+}
+
+// Stops the countdown before any box of learn mode, so no tick runs inside one.
+void stopLearnTimer(TelvanorFrm& frame) {
+    frame.WxTimerLernen->Stop();
+    frame.Learn.LearnRunning = 0;
+}
+
+void hideCountdown(TelvanorFrm& frame) {
+    frame.Learn.LearnTicks = learn::kTicksPerStep;
+    frame.Learn.LearnSeconds = learn::kSteps;
+    frame.WxGaugeLernen->Hide();
+    frame.WxStaticTextZeit->Hide();
+}
+
+void handleLearnReport(TelvanorFrm& frame, const std::string& report) {
+    stopLearnTimer(frame);
+    const std::array<uint8_t, 5> id = protocol::parseLearnReport(report);
+    // The pager leaves learn mode either way; a failed switch still keeps the id.
+    switchLearnModeOff(frame);
+    ConfigRecord& config = frame.Config;
+    if (auto holder = learn::findEntryWithId(config.TableTransmitterRecords, config.RecordCount, id)) {
+        showHint(frame, wxString::Format(wxGetTranslation(wxT(
+                                             "Der Teilnehmer ist bereits an der Position %u eingetragen")),
+                                         unsigned(*holder + 1)));
+    } else if (config.LearnTarget < config.TableTransmitterRecords.size()) {
+        config.TableTransmitterRecords[config.LearnTarget].idBytes = id;
+    }
+    hideCountdown(frame);
+    frame.RecordsToControls();
+}
+
+// A learn report that another reader kept comes first; then the device, and
+// only while it is open.
+void pollForLearnReport(TelvanorFrm& frame) {
+    LinkState& link = frame.Link;
+    std::string report;
+    if (link.PendingLearnReport) {
+        report = *link.PendingLearnReport;
+        link.PendingLearnReport.reset();
+    } else {
+        if (!link.PagerDevice) return;
+        int count = hid_read(link.PagerDevice, link.InputReport.data(), link.InputReport.size());
+        if (count <= 0) return;
+        report = protocol::reportText(link.InputReport.data(), count);
+    }
+    link.ReplyText = report;
+    if (protocol::isLearnReport(report)) handleLearnReport(frame, report);
+}
+
+}  // namespace
+
+void TelvanorFrm::WxButtonLernenClick(wxCommandEvent& event) {
+    if (TransferRunning) return;
+    ControlsToRecords();
+    auto button = std::find_if(RowLearnButtons.begin(), RowLearnButtons.end(),
+                               [&](wxButton* b) { return b && b->GetId() == event.GetId(); });
+    if (button == RowLearnButtons.end()) return;
+    // Set before any check: a press also retargets a learn mode that runs.
+    Config.LearnTarget = uint8_t(PageBase(Config.PageFlags) + (button - RowLearnButtons.begin()));
+
+    if (!Link.PagerDevice) {
+        showHint(*this, wxT("Es ist kein Pager angeschlossen"));
+        return;
+    }
+    bool wasRunning = Learn.LearnRunning != 0;
+    if (!SendCommand(protocol::kLearnModeOn) || !learnModeAccepted(Link.ReplyText, true)) {
+        ReportTransferError();
+        return;
+    }
+    // A report kept from an earlier learn mode belongs to no one now.
+    if (!wasRunning) Link.PendingLearnReport.reset();
+    Learn.LearnRunning = 1;
+    Learn.LearnTicks = learn::kTicksPerStep;
+    WxStaticTextZeit->Show();
+    WxGaugeLernen->Show();
+    WxGaugeLernen->SetValue(int(learn::kSteps));
+    WxTimerLernen->Start(kLearnTickMs, wxTIMER_CONTINUOUS);
+}
+
+void TelvanorFrm::WxTimerLernenTimer(wxTimerEvent&) {
+    if (!Learn.LearnRunning) return;
+    // Link lost: the pager has left learn mode with it, so learn mode ends
+    // quietly; the connection indicator already tells the user.
+    if (!Link.PagerDevice && !Link.PendingLearnReport) {
+        stopLearnTimer(*this);
+        hideCountdown(*this);
+        return;
+    }
+    learn::TickOutcome tick = learn::advanceCountdown(Learn.LearnTicks, Learn.LearnSeconds);
+    if (tick.timedOut) {
+        stopLearnTimer(*this);
+        switchLearnModeOff(*this);
+        showHint(*this, wxT("Die Einlernzeit ist abgelaufen. Es wurde kein Teilnehmer eingelernt"));
+        hideCountdown(*this);
+    } else {
+        WxGaugeLernen->SetValue(int(Learn.LearnSeconds));
+    }
+    if (tick.poll) pollForLearnReport(*this);
+}

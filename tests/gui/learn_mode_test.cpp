@@ -1,0 +1,262 @@
+// Learn mode against the simulated pager, driven by synthetic timer ticks.
+#include <string>
+#include <vector>
+
+#include "gui_test_main.h"
+#include "expect_box.h"
+#include <wx/app.h>
+
+#include "mainwindow/TelvanorFrm.h"
+#include "sim/sim_pager.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Id = std::array<uint8_t, 5>;
+
+const char* const kLearnOn = ">Setze Lernmodus:1";
+const char* const kLearnOff = ">Setze Lernmodus:0";
+
+ExpectBox HintBox(const wxString& message) { return ExpectBox(wxT("Hinweis"), message); }
+
+class LearnMode : public ::testing::Test {
+protected:
+    TelvanorFrm* frame = nullptr;
+
+    void SetUp() override {
+        sim::reset();
+        sim::plug();
+        frame = new TelvanorFrm(nullptr);
+        ASSERT_NE(frame->Link.PagerDevice, nullptr);
+        ASSERT_EQ(frame->Config.RecordCount, 64u);
+        sim::clearLog();
+    }
+    void TearDown() override { closeFrame(); }
+    // Closing stops the timers and closes the pager; the window is deleted
+    // when the application is next idle.
+    void closeFrame() {
+        if (!frame) return;
+        frame->Close(true);
+        frame = nullptr;
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(sim::invalidHandleCalls(), 0);
+    }
+
+    void pressLearn(int row) {
+        wxButton* button = frame->RowLearnButtons[row - 1];
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    void tick(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            wxTimerEvent event(*frame->WxTimerLernen);
+            frame->WxTimerLernenTimer(event);
+        }
+    }
+    void linkCheck() {
+        wxTimerEvent event(*frame->WxTimerPruefen);
+        frame->WxTimerPruefenTimer(event);
+    }
+    void showPage17To32() {
+        frame->WxRadioButton17B32->SetValue(true);
+        wxCommandEvent event(wxEVT_RADIOBUTTON, frame->WxRadioButton17B32->GetId());
+        event.SetEventObject(frame->WxRadioButton17B32);
+        frame->WxRadioButton17B32->GetEventHandler()->ProcessEvent(event);
+    }
+    void setId(std::size_t index, Id id) { frame->Config.TableTransmitterRecords[index].idBytes = id; }
+    Id idOf(std::size_t index) const { return frame->Config.TableTransmitterRecords[index].idBytes; }
+
+    void expectEnded() {
+        EXPECT_FALSE(frame->WxTimerLernen->IsRunning());
+        EXPECT_FALSE(frame->WxGaugeLernen->IsShown());
+        EXPECT_FALSE(frame->WxStaticTextZeit->IsShown());
+        EXPECT_EQ(frame->Learn.LearnRunning, 0);
+        EXPECT_EQ(frame->Learn.LearnTicks, 10u);
+        EXPECT_EQ(frame->Learn.LearnSeconds, 10u);
+    }
+};
+
+TEST_F(LearnMode, ReportTeachesTheTargetOnAnotherPage) {
+    setRecordText(frame->Config.TableTransmitterRecords[18].messageText, "Kasse");
+    showPage17To32();
+    sim::clearLog();
+    pressLearn(3);
+    EXPECT_EQ(frame->Config.LearnTarget, 18);
+    EXPECT_EQ(sim::commandLog(), Strings{kLearnOn});
+    EXPECT_TRUE(sim::state().learnMode);
+    EXPECT_TRUE(frame->WxTimerLernen->IsRunning());
+    EXPECT_TRUE(frame->WxGaugeLernen->IsShown());
+    EXPECT_TRUE(frame->WxStaticTextZeit->IsShown());
+    EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 10);
+
+    // Another report is dropped and learn mode goes on.
+    sim::queueReport("Debug:0");
+    tick(3);
+    EXPECT_TRUE(frame->WxTimerLernen->IsRunning());
+    frame->RowTexts[2]->ChangeValue(wxT("getippt"));
+
+    sim::pressCallButton({7, 8, 9, 10, 11});
+    tick();
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOff}));
+    EXPECT_FALSE(sim::state().learnMode);
+    EXPECT_EQ(idOf(18), (Id{7, 8, 9, 10, 11}));
+    EXPECT_EQ(recordTextOf(frame->Config.TableTransmitterRecords[18].messageText), "Kasse");
+    for (std::size_t i = 0; i < 64; ++i) {
+        if (i == 18) continue;
+        EXPECT_TRUE(frame->Config.TableTransmitterRecords[i].isEmpty()) << i;
+    }
+    // The page shows the new id, and the record's text again.
+    EXPECT_EQ(frame->RowIds[2]->GetValue(), wxString::Format("%8u%1u", 0x0A090807u, 11u));
+    EXPECT_EQ(frame->RowTexts[2]->GetValue(), wxT("Kasse"));
+    expectEnded();
+}
+
+TEST_F(LearnMode, KnownIdNamesItsPositionAndStoresNothing) {
+    setId(40, {7, 8, 9, 10, 11});
+    pressLearn(1);
+    sim::pressCallButton({7, 8, 9, 10, 11});
+    wxTEST_DIALOG(tick(), HintBox(wxT("Der Teilnehmer ist bereits an der Position 41 eingetragen")));
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOff}));
+    EXPECT_TRUE(frame->Config.TableTransmitterRecords[0].isEmpty());
+    EXPECT_EQ(idOf(40), (Id{7, 8, 9, 10, 11}));
+    expectEnded();
+}
+
+TEST_F(LearnMode, AllZeroIdMatchesTheFirstEmptyEntry) {
+    for (std::size_t i = 0; i < 64; ++i) setId(i, {uint8_t(i + 1), 0, 0, 0, 1});
+    setId(5, {});
+    setId(9, {});
+    setRecordText(frame->Config.TableTransmitterRecords[5].messageText, "Theke");
+    pressLearn(10);
+    sim::pressCallButton({0, 0, 0, 0, 0});
+    wxTEST_DIALOG(tick(), HintBox(wxT("Der Teilnehmer ist bereits an der Position 6 eingetragen")));
+    EXPECT_TRUE(frame->Config.TableTransmitterRecords[9].isEmpty());
+}
+
+TEST_F(LearnMode, NumbersKeepTheirLowEightBits) {
+    pressLearn(2);
+    sim::queueReport("Taste empfangen Adresse: 300 002 003 004 005");
+    tick();
+    EXPECT_EQ(idOf(1), (Id{44, 2, 3, 4, 5}));
+}
+
+TEST_F(LearnMode, SecondPressRetargetsAndKeepsTheStepsLeft) {
+    pressLearn(1);
+    tick(15);
+    EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 9);
+    pressLearn(5);
+    EXPECT_EQ(frame->Config.LearnTarget, 4);
+    EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 10);
+    tick();
+    EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 9);
+    EXPECT_EQ(frame->Learn.LearnSeconds, 9u);
+    sim::pressCallButton({1, 2, 3, 4, 5});
+    tick();
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOn, kLearnOff}));
+    EXPECT_EQ(idOf(4), (Id{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(frame->Config.TableTransmitterRecords[0].isEmpty());
+    expectEnded();
+}
+
+TEST_F(LearnMode, TimesOutOnTheHundredTenthTick) {
+    pressLearn(1);
+    const int readsBefore = sim::counters().reads;
+    tick(10);
+    EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 10);
+    tick();
+    EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 9);
+    tick(98);
+    EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 1);
+    // Every tick polls but the ten on which a step runs out.
+    EXPECT_EQ(sim::counters().reads - readsBefore, 99);
+    EXPECT_EQ(sim::commandLog(), Strings{kLearnOn});
+    EXPECT_TRUE(frame->WxTimerLernen->IsRunning());
+
+    wxTEST_DIALOG(tick(), HintBox(wxT("Die Einlernzeit ist abgelaufen. Es wurde kein Teilnehmer eingelernt")));
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOff}));
+    EXPECT_FALSE(sim::state().learnMode);
+    EXPECT_TRUE(frame->Config.TableTransmitterRecords[0].isEmpty());
+    expectEnded();
+}
+
+// The link check reads first: the report must still reach learn mode.
+TEST_F(LearnMode, ReportTakenByTheLinkCheckIsStillTaught) {
+    pressLearn(4);
+    tick(2);
+    sim::pressCallButton({9, 9, 9, 9, 9});
+    linkCheck();
+    EXPECT_NE(frame->Link.PagerDevice, nullptr);
+    tick();
+    EXPECT_EQ(idOf(3), (Id{9, 9, 9, 9, 9}));
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOff}));
+    expectEnded();
+}
+
+// The same for the stale-input drop of an exchange made while learn mode waits.
+TEST_F(LearnMode, ReportDroppedBeforeAnExchangeIsStillTaught) {
+    pressLearn(4);
+    sim::pressCallButton({6, 6, 6, 6, 6});
+    frame->WxCheckBoxGRTS->SetValue(true);
+    wxCommandEvent click(wxEVT_CHECKBOX, frame->WxCheckBoxGRTS->GetId());
+    frame->WxCheckBoxGRTSClick(click);
+    tick();
+    EXPECT_EQ(idOf(3), (Id{6, 6, 6, 6, 6}));
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, ">Setze GRTS:001", kLearnOff}));
+}
+
+// Chosen ending: a lost link ends learn mode at once, without a box and
+// without touching the closed device.
+TEST_F(LearnMode, LostLinkEndsLearnModeQuietly) {
+    pressLearn(1);
+    tick(5);
+    sim::unplug();
+    linkCheck();
+    ASSERT_EQ(frame->Link.PagerDevice, nullptr);
+    const int readsBefore = sim::counters().reads;
+    tick(2);
+    EXPECT_EQ(sim::counters().reads, readsBefore);
+    EXPECT_EQ(sim::invalidHandleCalls(), 0);
+    EXPECT_EQ(sim::commandLog(), Strings{kLearnOn});
+    expectEnded();
+}
+
+TEST_F(LearnMode, NoPagerAtThePress) {
+    sim::unplug();
+    linkCheck();
+    ASSERT_EQ(frame->Link.PagerDevice, nullptr);
+    wxTEST_DIALOG(pressLearn(2), HintBox(wxT("Es ist kein Pager angeschlossen")));
+    EXPECT_EQ(frame->Config.LearnTarget, 1);
+    EXPECT_FALSE(frame->WxTimerLernen->IsRunning());
+    EXPECT_FALSE(frame->WxGaugeLernen->IsShown());
+}
+
+TEST_F(LearnMode, RefusedStartDoesNotStart) {
+    sim::replaceReply(sim::commandCount(), "Lernmodus: Fehler");
+    wxTEST_DIALOG(pressLearn(1), TransferErrorBox());
+    EXPECT_EQ(sim::commandLog(), Strings{kLearnOn});
+    EXPECT_FALSE(frame->WxTimerLernen->IsRunning());
+    EXPECT_FALSE(frame->WxGaugeLernen->IsShown());
+    EXPECT_EQ(frame->Learn.LearnRunning, 0);
+    EXPECT_NE(frame->Link.PagerDevice, nullptr);
+}
+
+TEST_F(LearnMode, RefusedEndStillStoresTheId) {
+    pressLearn(1);
+    sim::pressCallButton({3, 3, 3, 3, 3});
+    sim::replaceReply(sim::commandCount(), "Lernmodus : 1 uebernommen");
+    wxTEST_DIALOG(tick(), TransferErrorBox());
+    EXPECT_EQ(idOf(0), (Id{3, 3, 3, 3, 3}));
+    expectEnded();
+}
+
+TEST_F(LearnMode, PressDoesNothingWhileATransferRuns) {
+    frame->TransferRunning = 1;
+    pressLearn(7);
+    frame->TransferRunning = 0;
+    EXPECT_TRUE(sim::commandLog().empty());
+    EXPECT_EQ(frame->Config.LearnTarget, 0);
+    EXPECT_FALSE(frame->WxTimerLernen->IsRunning());
+}
+
+}  // namespace
