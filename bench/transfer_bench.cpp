@@ -214,19 +214,21 @@ private:
     // a busy machine, so the figure compares the medians over the sequences.
     void logGrowth() {
         constexpr int kTransfers = 20;
-        bench::Samples first, last;
+        bench::Samples first, second, last;
         for (int sequence = 0; sequence < Opts.sequences; ++sequence) {
             Session session(Answers, 1000us);
             for (int n = 1; n <= kTransfers; ++n) {
                 const Transfer t = session.run(Direction::PagerToPc);
                 if (!check(t, Direction::PagerToPc, "log_growth_ratio")) return;
                 if (n == 1) first.add(t.ms);
+                if (n == 2) second.add(t.ms);
                 if (n == kTransfers) last.add(t.ms);
             }
         }
         bench::report("log_growth_ratio", last.median() / first.median(), "x");
-        bench::note("log growth: 1st transfer median %.1f ms (min %.1f), 20th %.1f ms (min %.1f), %zu sequences",
-                    first.median(), first.min(), last.median(), last.min(), first.size());
+        bench::note("log growth: 1st transfer median %.1f ms (min %.1f), 2nd %.1f ms, 20th %.1f ms (min %.1f), "
+                    "%zu sequences", first.median(), first.min(), second.median(), last.median(), last.min(),
+                    first.size());
     }
 
     AnswerOk& Answers;

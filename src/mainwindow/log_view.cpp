@@ -12,7 +12,7 @@ void AppendLogLine(wxRichTextCtrl& view, const wxString& text) {
     const std::size_t paragraphs = buffer.GetChildCount();
     if (paragraphs > 2 * kLogLinesKept + 1) {
         const long keptFrom = buffer.GetChild(paragraphs - 1 - kLogLinesKept)->GetRange().GetStart();
-        view.Remove(0, keptFrom);
-        view.SetInsertionPointEnd();
+        // Remove() would lay out the whole view at once, frozen or not.
+        view.GetFocusObject()->DeleteRangeWithUndo(wxRichTextRange(0, keptFrom - 1), &view, &buffer);
     }
 }

@@ -6,8 +6,10 @@
 #include <wx/richtext/richtextctrl.h>
 #include <wx/string.h>
 
-// A view that holds twice this many lines drops the older half at once.
-constexpr std::size_t kLogLinesKept = 500;
+// A view that holds twice this many lines drops the older half at once: about
+// the last two transfers stay. Each append walks every line of the view, so
+// with a thousand lines an exchange took half again as long.
+constexpr std::size_t kLogLinesKept = 100;
 
 // Appends the text and a line break at the end of the view.
 void AppendLogLine(wxRichTextCtrl& view, const wxString& text);

@@ -31,7 +31,9 @@ void logLine(TelvanorFrm& frame, wxRichTextCtrl* view, const std::string& text) 
     // command, which repaints at the display's pace; an immediate repaint as
     // well would redraw the window once per exchange.
     if (!frame.TransferRunning) frame.Update();
-    view->ShowPosition(view->GetLastPosition());
+    // A frozen view is not laid out: there is nothing to scroll, and looking
+    // for the line would search the whole log.
+    if (!view->IsFrozen()) view->ShowPosition(view->GetLastPosition());
 }
 
 }  // namespace
