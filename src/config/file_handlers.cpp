@@ -7,6 +7,7 @@
 #include "config/pag_reader.h"
 #include "config/pag_writer.h"
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
 
 namespace {
@@ -75,7 +76,7 @@ void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
     setIf(WxCheckBoxLadeEmpfang, changes.ladeEmpfang);
     setIf(WxCheckBoxAnbleiben, changes.anbleiben);
     setIf(WxCheckBoxGruppenmodus, changes.gruppenmodus);
-    WxRichTextRX->AppendText(ToWx(result.log));
+    AppendToLog(*WxRichTextRX, ToWx(result.log));
 
     RecordsToControls();
     Update();

@@ -138,6 +138,8 @@ wxGauge* makeGauge(wxWindow* parent, int id, int range, wxPoint pos, wxSize size
 wxRichTextCtrl* makeLog(wxWindow* parent, int id, wxPoint pos, wxSize size, const char* name) {
     auto* log = new wxRichTextCtrl(parent, id, wxEmptyString, pos, size, wxVSCROLL, wxDefaultValidator, name);
     log->SetMaxLength(0);
+    // Nobody undoes a log entry; kept for undo, every one would stay in memory.
+    log->BeginSuppressUndo();
     log->AppendText(name);
     log->SetFocus();
     log->SetInsertionPointEnd();

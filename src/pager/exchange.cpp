@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/log_view.h"
 #include "mainwindow/radio_check.h"
 #include "mainwindow/text_convert.h"
 #include "pager/learn_report_keeper.h"
@@ -22,8 +23,8 @@ constexpr int kReplyPolls = 1500;
 constexpr int kReplyPollMs = 2;
 
 void appendLogLine(wxRichTextCtrl* view, const std::string& text) {
-    view->AppendText(ToWx(text));
-    view->AppendText(wxT("\n"));
+    AppendToLog(*view, ToWx(text));
+    AppendToLog(*view, wxT("\n"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/log_view.h"
 #include "pager/protocol.h"
 
 namespace {
@@ -32,7 +33,7 @@ void showRemoteEraseMode(const protocol::RemoteEraseDecoded& mode, wxCheckBox* m
 
 void TelvanorFrm::ReadDirectSettings() {
     if (!Config.AutoUpdate) return;
-    WxRichTextRX->AppendText(wxT("Pager Parameter\r\n"));
+    AppendToLog(*WxRichTextRX, wxT("Pager Parameter\r\n"));
 
     bool failed = false;
     const std::string& reply = Link.ReplyText;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
 #include "pager/protocol.h"
 #include "pager/transfer_session.h"
@@ -50,7 +51,7 @@ void showSettingRead(TelvanorFrm& frame, transfer::SettingRead read, const std::
         }
         frame.WxCheckBoxVibrationsmotor->SetValue(config.SignalBits & 1);
         frame.WxCheckBoxLEDS->SetValue(config.SignalBits & 4);
-        frame.WxRichTextRX->AppendText(ToWx(std::string("v:") + transfer::signalBitsEcho(reply)));
+        AppendToLog(*frame.WxRichTextRX, ToWx(std::string("v:") + transfer::signalBitsEcho(reply)));
         break;
     case transfer::SettingRead::RemoteEraseText:
     case transfer::SettingRead::PrefixLeft:
