@@ -11,6 +11,7 @@ namespace {
 enum class Fault {
     WriteFails,            // the command never reaches the pager; pulled out afterwards
     VanishesAfterCommand,  // the pager takes the command and is gone before it answers
+    FallsSilent,           // the pager takes the command and never answers; pulled out afterwards
 };
 
 // The commands of a complete write of this record and window, formatted here.
@@ -57,14 +58,16 @@ protected:
         const std::size_t lost = sim::commandCount() + position;
         if (fault == Fault::WriteFails) {
             sim::failWriteAt(lost);
-        } else {
+        } else if (fault == Fault::VanishesAfterCommand) {
             sim::unplugAt(lost);
+        } else {
+            sim::silenceFrom(lost);
         }
 
         ::testing::AssertionResult downAtBox = ::testing::AssertionFailure() << "no box";
         auto atFirstBox = [&] {
             downAtBox = linkDown();
-            if (fault == Fault::WriteFails) sim::unplug();
+            if (fault != Fault::VanishesAfterCommand) sim::unplug();
         };
         if (reportedAtOnce(position)) {
             wxTEST_DIALOG(pcToPager(), ErrorBox(atFirstBox), ErrorBox());
@@ -74,12 +77,13 @@ protected:
         EXPECT_TRUE(downAtBox);
 
         const std::vector<std::string> all = sweepWriteCommands(shown, w);
-        const std::size_t received = position + (fault == Fault::VanishesAfterCommand ? 1 : 0);
+        const std::size_t received = position + (fault == Fault::WriteFails ? 0 : 1);
         EXPECT_EQ(sim::commandLog(), std::vector<std::string>(all.begin(), all.begin() + received));
         EXPECT_TRUE(samePager(sim::state(), expectedAfterWrite(pagerBefore, shown, w, position)));
         EXPECT_TRUE(sameRecord(frame->Config, shown));
         EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
         EXPECT_TRUE(linkDown());
+        if (fault == Fault::FallsSilent) sim::silenceFrom(std::size_t(-1));  // it answers again once back
         ASSERT_TRUE(replugAndReconnect());
 
         // The reconnect read the pager's settings back into the window; the
@@ -105,14 +109,15 @@ TEST_F(WriteSweep, EveryExchangeLostByAFailingWrite) {
         faultyWriteThenFullWrite(unsigned(position) + 1, position, Fault::WriteFails);
 }
 
-// A pager that vanishes after the command costs the exchange all its polls,
-// about 3 s, so these positions are sampled: first and last record, a group
+// A pager that is gone or silent after the command costs the exchange all its
+// polls, about 3 s, so these positions are sampled: first and last record, a group
 // call, the text command that is followed by a further report.
-TEST_F(WriteSweep, PagerVanishingBeforeItAnswersAtSampledExchanges) {
+TEST_F(WriteSweep, PagerGoneOrSilentBeforeItAnswersAtSampledExchanges) {
     connectSweepPager();
     unsigned round = 200;
     for (std::size_t position : {std::size_t(0), kSweepRecords - 1, kSweepRecords + 6, kSweepRecords + 16 + 4}) {
         if (HasFailure()) break;
         faultyWriteThenFullWrite(round++, position, Fault::VanishesAfterCommand);
     }
+    if (!HasFailure()) faultyWriteThenFullWrite(round++, kSweepRecords + 16 + 2, Fault::FallsSilent);
 }
