@@ -1,0 +1,13 @@
+// Appending to the two log views: a line at the end of a view, which keeps
+// only the newest lines so that appending costs the same however long the
+// tool has run.
+#pragma once
+
+#include <wx/richtext/richtextctrl.h>
+#include <wx/string.h>
+
+// A view that holds twice this many lines drops the older half at once.
+constexpr std::size_t kLogLinesKept = 500;
+
+// Appends the text and a line break at the end of the view.
+void AppendLogLine(wxRichTextCtrl& view, const wxString& text);
