@@ -2,10 +2,18 @@
 
 #include "mainwindow/TelvanorFrm.h"
 
+void LimitIdleEvents() {
+    // Sent to every control after each timer tick and each yield of a
+    // transfer, they cost more than the tool's own work while it waits.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+}
+
 bool TelvanorFrmApp::OnInit() {
     // Only argument 1 counts, compared as a whole; the base OnInit would run
     // wx's own command-line parser, which the tool does not use.
     if (argc > 1 && argv[1] == wxString(wxT("-b"))) BootloaderFlag = 1;
+    LimitIdleEvents();
     auto* frame = new TelvanorFrm(nullptr);
     SetTopWindow(frame);
     frame->Show(true);

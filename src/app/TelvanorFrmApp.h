@@ -3,6 +3,10 @@
 
 #include <wx/app.h>
 
+// Idle and update-UI events only for the windows that ask for them (the log
+// views). The application sets this up before it creates the main window.
+void LimitIdleEvents();
+
 class TelvanorFrmApp : public wxApp {
 public:
     bool OnInit() override;

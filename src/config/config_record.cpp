@@ -52,3 +52,9 @@ int composeRemoteEraseMode(bool remoteEraseOn, bool receiveBox, bool sendBox, in
     if (remoteEraseOn) mode += (receiveBox ? 1 : 0) + (sendBox ? 2 : 0);
     return mode;
 }
+
+int buzzerChoiceFor(uint8_t signalBits) {
+    if (signalBits & 0x02) return 0;
+    if (signalBits & 0x08) return 1;
+    return 2;
+}

@@ -89,6 +89,10 @@ unsigned PageBase(const std::array<int, 3>& pageFlags);
 // is on), bit 2 the flag.
 int composeRemoteEraseMode(bool remoteEraseOn, bool receiveBox, bool sendBox, int flag4);
 
+// The buzzer choice item that shows SignalBits: 0 "Summer laut", 1 "Summer
+// leise", 2 "Summer aus"; loud wins over quiet.
+int buzzerChoiceFor(uint8_t signalBits);
+
 // FirmwareIndex ranges that several parts of the tool test.
 inline bool isVersionOnlyFirmware(uint8_t index) { return index <= 19; }
 inline bool isModelFirmware(uint8_t index) { return index >= 20; }

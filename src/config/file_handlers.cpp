@@ -7,7 +7,6 @@
 #include "config/pag_reader.h"
 #include "config/pag_writer.h"
 #include "mainwindow/TelvanorFrm.h"
-#include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
 
 namespace {
@@ -76,7 +75,7 @@ void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
     setIf(WxCheckBoxLadeEmpfang, changes.ladeEmpfang);
     setIf(WxCheckBoxAnbleiben, changes.anbleiben);
     setIf(WxCheckBoxGruppenmodus, changes.gruppenmodus);
-    AppendToLog(*WxRichTextRX, ToWx(result.log));
+    WxRichTextRX->AppendText(ToWx(result.log));
 
     RecordsToControls();
     Update();

@@ -170,7 +170,7 @@ private:
             controls.vibrationsmotor = (bits & 1u) != 0;
             controls.leds = (bits & 4u) != 0;
         } else {
-            controls.summerChoice = (bits & 2u) ? 0 : (bits & 8u) ? 1 : 2;
+            controls.summerChoice = buzzerChoiceFor(bits);
             controls.vibrationsmotor = (bits & 1u) != 0;
             controls.leds = (bits & 4u) != 0;
         }

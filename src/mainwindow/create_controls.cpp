@@ -138,11 +138,17 @@ wxGauge* makeGauge(wxWindow* parent, int id, int range, wxPoint pos, wxSize size
 wxRichTextCtrl* makeLog(wxWindow* parent, int id, wxPoint pos, wxSize size, const char* name) {
     auto* log = new wxRichTextCtrl(parent, id, wxEmptyString, pos, size, wxVSCROLL, wxDefaultValidator, name);
     log->SetMaxLength(0);
-    // Nobody undoes a log entry; kept for undo, every one would stay in memory.
-    log->BeginSuppressUndo();
+    // Its idle handler finishes delayed layout and moves the caret.
+    log->SetExtraStyle(log->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     log->AppendText(name);
     log->SetFocus();
     log->SetInsertionPointEnd();
+    // The log views lie outside the window's visible area. Frozen, an append
+    // costs no layout: laid out, each line took several round trips to the X
+    // server and made an exchange many times slower than the pager's reply.
+    // Nor does a log keep an undo history of every line it ever received.
+    log->Freeze();
+    log->BeginSuppressUndo();
     return log;
 }
 

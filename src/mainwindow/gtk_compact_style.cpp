@@ -48,6 +48,11 @@ const char kCompactCss[] = R"css(
 .telvanor-compact progressbar {
     -GtkProgressBar-min-horizontal-bar-width: 1;
 }
+/* No animated state changes: while a transfer disables whole panels, each
+   animation frame repainted them between the transfer's exchanges. */
+.telvanor-compact * {
+    transition: none;
+}
 )css";
 
 // Installs the style sheet for the whole screen once; it only matches inside

@@ -1,14 +1,18 @@
 #include "mainwindow/log_view.h"
 
-void AppendToLog(wxRichTextCtrl& view, const wxString& text) {
-    view.AppendText(text);
-    const wxRichTextObjectList& lines = view.GetBuffer().GetChildren();
-    if (lines.GetCount() <= kLogMaxLines) return;
+void AppendLogLine(wxRichTextCtrl& view, const wxString& text) {
+    // Writing at the insertion point spares AppendText's caret placement,
+    // which searches the whole log; writers append, so it is at the end.
+    if (view.GetInsertionPoint() != view.GetLastPosition()) view.SetInsertionPointEnd();
+    view.WriteText(text + wxT("\n"));
 
-    auto first = lines.GetFirst();
-    for (std::size_t dropped = lines.GetCount() - kLogKeptLines; dropped > 0 && first; --dropped)
-        first = first->GetNext();
-    if (!first) return;
-    view.Remove(0, first->GetData()->GetRange().GetStart());
-    view.SetInsertionPointEnd();
+    // Each line is a paragraph, and the empty one after the last break is
+    // one more. Every append walks them all.
+    wxRichTextBuffer& buffer = view.GetBuffer();
+    const std::size_t paragraphs = buffer.GetChildCount();
+    if (paragraphs > 2 * kLogLinesKept + 1) {
+        const long keptFrom = buffer.GetChild(paragraphs - 1 - kLogLinesKept)->GetRange().GetStart();
+        view.Remove(0, keptFrom);
+        view.SetInsertionPointEnd();
+    }
 }

@@ -1,16 +1,13 @@
-// Appending to the two log views. They keep only the newest lines: a rich-text
-// control grows slower with every line it holds, and a long session must not
-// make each exchange slower or the tool larger without end.
+// Appending to the two log views: a line at the end of a view, which keeps
+// only the newest lines so that appending costs the same however long the
+// tool has run.
 #pragma once
-
-#include <cstddef>
 
 #include <wx/richtext/richtextctrl.h>
 #include <wx/string.h>
 
-// Lines (paragraphs) a log view holds at most; the oldest go first.
-constexpr std::size_t kLogMaxLines = 500;
-// Lines left after the oldest have gone, so trimming happens only now and then.
-constexpr std::size_t kLogKeptLines = 400;
+// A view that holds twice this many lines drops the older half at once.
+constexpr std::size_t kLogLinesKept = 500;
 
-void AppendToLog(wxRichTextCtrl& view, const wxString& text);
+// Appends the text and a line break at the end of the view.
+void AppendLogLine(wxRichTextCtrl& view, const wxString& text);

@@ -13,10 +13,4 @@ uint8_t signalBitsForBuzzerChoice(uint8_t signalBits, int selection) {
     return bits;
 }
 
-int buzzerChoiceFor(uint8_t signalBits) {
-    if (signalBits & kBuzzerLoud) return kBuzzerChoiceLoud;
-    if (signalBits & kBuzzerQuiet) return kBuzzerChoiceQuiet;
-    return kBuzzerChoiceOff;
-}
-
 }  // namespace direct

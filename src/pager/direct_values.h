@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "config/config_record.h"
+
 namespace direct {
 
 // Bits of SignalBits and ConfigBits.
@@ -27,8 +29,6 @@ uint8_t withBits(uint8_t value, uint8_t mask, bool on);
 // then the selected one set. "Summer aus" and no selection (-1) set neither.
 uint8_t signalBitsForBuzzerChoice(uint8_t signalBits, int selection);
 
-// The choice item that shows the buzzer of signalBits: loud wins over quiet,
-// neither is "Summer aus".
-int buzzerChoiceFor(uint8_t signalBits);
+using ::buzzerChoiceFor;
 
 }  // namespace direct

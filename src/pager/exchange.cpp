@@ -22,9 +22,16 @@ constexpr int kMaxStaleReports = 5;
 constexpr int kReplyPolls = 1500;
 constexpr int kReplyPollMs = 2;
 
-void appendLogLine(wxRichTextCtrl* view, const std::string& text) {
-    AppendToLog(*view, ToWx(text));
-    AppendToLog(*view, wxT("\n"));
+// One entry of a log view, followed by a repaint of what is pending and the
+// view scrolled to its end.
+void logLine(TelvanorFrm& frame, wxRichTextCtrl* view, const std::string& text) {
+    AppendLogLine(*view, ToWx(text));
+    // The log views lie outside the visible area, so the window is not
+    // invalidated for the line. A transfer lets events run before each
+    // command, which repaints at the display's pace; an immediate repaint as
+    // well would redraw the window once per exchange.
+    if (!frame.TransferRunning) frame.Update();
+    view->ShowPosition(view->GetLastPosition());
 }
 
 }  // namespace
@@ -48,10 +55,7 @@ bool TelvanorFrm::SendCommand(const std::string& command) {
         if (++dropped < kMaxStaleReports) wxMilliSleep(1);
     }
 
-    appendLogLine(WxRichTextTX, command);
-    Refresh(true);
-    Update();
-    WxRichTextTX->ShowPosition(WxRichTextTX->GetLastPosition());
+    logLine(*this, WxRichTextTX, command);
 
     bool replied = false;
     if (hid_write(device, output.data(), output.size()) >= 0) {
@@ -76,10 +80,7 @@ bool TelvanorFrm::SendCommand(const std::string& command) {
         return false;
     }
 
-    appendLogLine(WxRichTextRX, Link.ReplyText);
-    Refresh(true);
-    Update();
-    WxRichTextRX->ShowPosition(WxRichTextRX->GetLastPosition());
+    logLine(*this, WxRichTextRX, Link.ReplyText);
     Link.ExchangeBusy = 0;
     return true;
 }

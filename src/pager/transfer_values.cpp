@@ -55,6 +55,17 @@ std::vector<SettingRead> settingsReads(uint8_t firmwareIndex) {
     return reads;
 }
 
+std::vector<SettingRead> readBackReads(uint8_t firmwareIndex) {
+    std::vector<SettingRead> reads{SettingRead::RemoteEraseMode, SettingRead::RemoteEraseText};
+    if (isThreeChannelModel(firmwareIndex)) {
+        reads.insert(reads.end(),
+                     {SettingRead::ThreeChannel, SettingRead::PrefixLeft, SettingRead::PrefixRight});
+    }
+    reads.insert(reads.end(), {SettingRead::PagerName, SettingRead::BatteryDisplay,
+                               SettingRead::SignalBits, SettingRead::ConfigBits});
+    return reads;
+}
+
 const char* readCommand(SettingRead read) {
     switch (read) {
     case SettingRead::RemoteEraseMode: return protocol::kListRemoteEraseMode;
@@ -118,12 +129,6 @@ void applySettingRead(SettingRead read, std::string_view reply, ConfigRecord& co
         config.SignalBits = protocol::numberValue(reply);
         break;
     }
-}
-
-int buzzerSelection(uint8_t signalBits) {
-    if (signalBits & 2) return 0;
-    if (signalBits & 8) return 1;
-    return 2;
 }
 
 char signalBitsEcho(std::string_view reply) {

@@ -36,6 +36,8 @@ enum class SettingRead {
     SignalBits,
 };
 std::vector<SettingRead> settingsReads(uint8_t firmwareIndex);
+// The same settings in the order the read-back after a connect asks for them.
+std::vector<SettingRead> readBackReads(uint8_t firmwareIndex);
 const char* readCommand(SettingRead read);
 
 // Whether the reply carries the setting: its word, and for the signal bits a
@@ -46,10 +48,6 @@ bool readReplyValid(SettingRead read, std::string_view reply);
 // configuration bits 0..2, a text cut to its limit, the three-channel switch,
 // the signal bits). The battery display has no field in the record.
 void applySettingRead(SettingRead read, std::string_view reply, ConfigRecord& config);
-
-// The buzzer choice item for signal bits: 0 "Summer laut", 1 "Summer leise",
-// 2 "Summer aus".
-int buzzerSelection(uint8_t signalBits);
 
 // The character the receive log echoes after "v:" for a valid signal-bits
 // reply: the third after the colon.

@@ -132,9 +132,9 @@ TEST(TransferSettingsRead, StoresValuesWithinTheirBounds) {
     transfer::applySettingRead(SettingRead::SignalBits, "E_Vibration:012", config);
     EXPECT_EQ(config.SignalBits, 12);
     EXPECT_EQ(transfer::signalBitsEcho("E_Vibration:012"), '2');
-    EXPECT_EQ(transfer::buzzerSelection(12), 1);
-    EXPECT_EQ(transfer::buzzerSelection(10), 0);  // loud wins over quiet
-    EXPECT_EQ(transfer::buzzerSelection(5), 2);
+    EXPECT_EQ(buzzerChoiceFor(12), 1);
+    EXPECT_EQ(buzzerChoiceFor(10), 0);  // loud wins over quiet
+    EXPECT_EQ(buzzerChoiceFor(5), 2);
 }
 
 TEST(TransferSettingsWrite, SignalBitsFromTheWindow) {

@@ -1,0 +1,53 @@
+#include "pager/settings_display.h"
+
+#include "mainwindow/TelvanorFrm.h"
+#include "pager/protocol.h"
+
+void showSettingRead(TelvanorFrm& frame, transfer::SettingRead read, const std::string& reply) {
+    const ConfigRecord& config = frame.Config;
+    switch (read) {
+    case transfer::SettingRead::RemoteEraseMode: {
+        // "empfangen" is bit 0 (WxCheckBoxFLSenden), "aussenden" bit 1.
+        const auto mode = protocol::decodeRemoteEraseMode(protocol::valueDigit(reply));
+        using Action = protocol::RemoteEraseDecoded::Action;
+        if (mode.action == Action::On) {
+            frame.WxCheckBoxFernloeschung->SetValue(true);
+            frame.WxCheckBoxFLSenden->SetValue(mode.receiveBox);
+            frame.WxCheckBoxFLSenden->Show();
+            frame.WxCheckBoxFLEmpfangen->SetValue(mode.sendBox);
+            frame.WxCheckBoxFLEmpfangen->Show();
+        } else if (mode.action == Action::Off) {
+            frame.WxCheckBoxFernloeschung->SetValue(false);
+            frame.WxCheckBoxFLSenden->Hide();
+            frame.WxCheckBoxFLEmpfangen->Hide();
+        }
+        break;
+    }
+    case transfer::SettingRead::ConfigBits:
+        frame.WxCheckBoxLadeEmpfang->SetValue(config.ConfigBits & 1);
+        frame.WxCheckBoxAnbleiben->SetValue(config.ConfigBits & 2);
+        frame.WxCheckBoxGruppenmodus->SetValue(config.ConfigBits & 4);
+        break;
+    case transfer::SettingRead::ThreeChannel:
+        frame.WxCheckBoxDK->SetValue(config.ThreeChannel & 1);
+        break;
+    case transfer::SettingRead::BatteryDisplay:
+        frame.WxCheckBoxBatteriespannung->SetValue(protocol::valueDigit(reply) & 1);
+        break;
+    case transfer::SettingRead::SignalBits:
+        if (isModelFirmware(config.FirmwareIndex)) {
+            frame.WxChoiceSummer->SetSelection(buzzerChoiceFor(config.SignalBits));
+        } else {
+            frame.WxCheckBoxSummer->SetValue(config.SignalBits & 2);
+        }
+        frame.WxCheckBoxVibrationsmotor->SetValue(config.SignalBits & 1);
+        frame.WxCheckBoxLEDS->SetValue(config.SignalBits & 4);
+        break;
+    case transfer::SettingRead::RemoteEraseText:
+    case transfer::SettingRead::PrefixLeft:
+    case transfer::SettingRead::PrefixRight:
+    case transfer::SettingRead::PagerName:
+        // The texts reach their fields with RecordsToControls.
+        break;
+    }
+}
