@@ -8,7 +8,7 @@
 
 // A view that holds twice this many lines drops the older half at once: about
 // the last two transfers stay. Each append walks every line of the view, so
-// with a thousand lines an exchange took half again as long.
+// with a thousand lines a transfer took 40 % longer.
 constexpr std::size_t kLogLinesKept = 100;
 
 // Appends the text and a line break at the end of the view.
