@@ -164,6 +164,10 @@ private:
         sim::setLatency(0us);
         const double us = bench::bareExchangeMicroseconds(Opts.repetitions, 2000);
         if (us > 0) bench::note("bare hid_write + hid_read_timeout exchange: %.2f us", us);
+        // At 1 ms the simulated pager's own wake-up is part of every exchange.
+        sim::setLatency(1000us);
+        const double atOneMs = bench::bareExchangeMicroseconds(Opts.repetitions, 200);
+        if (atOneMs > 0) bench::note("bare exchange at 1 ms latency: %.1f us", atOneMs);
         return us;
     }
 

@@ -86,6 +86,15 @@ int fail(hid_device* device, const wchar_t* reason) {
     return -1;
 }
 
+// A sleep overshoots its end by a tenth of a millisecond or more; a pager
+// answering "after 1 ms" would then answer late by that much in every
+// exchange. The last stretch before a reply is due is waited out awake.
+void sleepUntilReply(Clock::time_point due) {
+    constexpr Clock::duration kAwake = std::chrono::microseconds(300);
+    if (Clock::now() + kAwake < due) std::this_thread::sleep_until(due - kAwake);
+    while (Clock::now() < due) std::this_thread::yield();
+}
+
 int readReport(hid_device* device, unsigned char* data, std::size_t length, int milliseconds) {
     if (!knownHandle(device)) return -1;
     if (Pager* owner = handlePager(device)) ++owner->counters.reads;
@@ -112,9 +121,11 @@ int readReport(hid_device* device, unsigned char* data, std::size_t length, int 
             return 0;
         }
         Clock::time_point until = deadline;
-        if (!pager->reports.empty()) until = std::min(until, pager->reports.front().due);
         if (!bus().plugFile.empty()) until = std::min(until, now + kPlugFilePoll);
-        std::this_thread::sleep_until(until);
+        if (!pager->reports.empty() && pager->reports.front().due <= until)
+            sleepUntilReply(pager->reports.front().due);
+        else
+            std::this_thread::sleep_until(until);
     }
 }
 

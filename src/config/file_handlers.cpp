@@ -24,12 +24,28 @@ std::string chosenPath(const wxFileDialog& dialog) {
     return std::string(path.fn_str());
 }
 
+// A GTK file dialog takes longer to build than the rest of the window, so each
+// is made on its first use; kept from then on, it remembers its folder.
+wxFileDialog& saveDialog(TelvanorFrm& frame) {
+    if (!frame.WxSaveFileDialog)
+        frame.WxSaveFileDialog = new wxFileDialog(&frame, wxT("Speichern unter..."), wxEmptyString, wxEmptyString,
+                                                  wxT("*.pag"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return *frame.WxSaveFileDialog;
+}
+
+wxFileDialog& openDialog(TelvanorFrm& frame) {
+    if (!frame.WxOpenFileDialog)
+        frame.WxOpenFileDialog = new wxFileDialog(&frame, wxString::FromUTF8("Datei öffnen"), wxEmptyString,
+                                                  wxEmptyString, wxT("*.pag"), wxFD_OPEN);
+    return *frame.WxOpenFileDialog;
+}
+
 }  // namespace
 
 void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent&) {
     if (TransferRunning) return;
     ControlsToRecords();
-    if (WxSaveFileDialog->ShowModal() != wxID_OK) return;
+    if (saveDialog(*this).ShowModal() != wxID_OK) return;
 
     PagWindowSettings settings;
     settings.dk = WxCheckBoxDK->GetValue();
@@ -51,7 +67,7 @@ void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent&) {
 
 void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
     if (TransferRunning) return;
-    if (WxOpenFileDialog->ShowModal() != wxID_OK) return;
+    if (openDialog(*this).ShowModal() != wxID_OK) return;
 
     PagLoadResult result;
     const std::string path = chosenPath(*WxOpenFileDialog);

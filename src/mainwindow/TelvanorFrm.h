@@ -113,7 +113,7 @@ public:
 
     // ---- controls, timers and dialogs, in reverse order of creation ----
     wxTimer* WxTimerAbfrage = nullptr;
-    wxFileDialog* WxOpenFileDialog = nullptr;
+    wxFileDialog* WxOpenFileDialog = nullptr;  // made on first use, as is the next
     wxFileDialog* WxSaveFileDialog = nullptr;
     wxTimer* WxTimerLernen = nullptr;
     wxTimer* WxTimerPruefen = nullptr;

@@ -384,15 +384,11 @@ void TelvanorFrm::CreateGUIControls() {
     WxStaticTextDK = makeTitle(this, ControlId::WxStaticTextDK, wxT("   3-Kanal Sender "), wxPoint(16, 597),
                                "WxStaticTextDK");
 
-    // ---- timers and file dialogs ----
+    // ---- timers (the file dialogs are made on first use) ----
     WxTimerVerbinden = makeTimer(this, ControlId::WxTimerVerbinden);
     WxTimerPruefen = makeTimer(this, ControlId::WxTimerPruefen);
     WxTimerPruefen->Start(500, wxTIMER_CONTINUOUS);
     WxTimerLernen = makeTimer(this, ControlId::WxTimerLernen);
-    WxSaveFileDialog = new wxFileDialog(this, wxT("Speichern unter..."), wxEmptyString, wxEmptyString, wxT("*.pag"),
-                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    WxOpenFileDialog = new wxFileDialog(this, Utf8("Datei öffnen"), wxEmptyString, wxEmptyString, wxT("*.pag"),
-                                        wxFD_OPEN);
     WxTimerAbfrage = makeTimer(this, ControlId::WxTimerAbfrage);
 
     // ---- the window itself ----

@@ -2,8 +2,10 @@
 
 void AppendLogLine(wxRichTextCtrl& view, const wxString& text) {
     // Writing at the insertion point spares AppendText's caret placement,
-    // which searches the whole log; writers append, so it is at the end.
-    if (view.GetInsertionPoint() != view.GetLastPosition()) view.SetInsertionPointEnd();
+    // which looks for the caret's place on the screen through the X server.
+    // The caret position is the one just before the insertion point.
+    const long end = view.GetLastPosition();
+    if (view.GetInsertionPoint() != end) view.SetCaretPosition(end - 1);
     view.WriteText(text + wxT("\n"));
 
     // Each line is a paragraph, and the empty one after the last break is

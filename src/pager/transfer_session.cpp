@@ -11,6 +11,10 @@
 TransferSession::TransferSession(TelvanorFrm& frame, unsigned progressSteps)
     : frame_(frame), progressSteps_(progressSteps), device_(frame.Link.PagerDevice) {
     frame_.TransferRunning = 1;
+}
+
+void TransferSession::lockPanels() {
+    panelsLocked_ = true;
     // Disabling a panel leaves its children's own states alone, so what the
     // link enables or disables meanwhile still holds once the panel is back.
     locked_ = {frame_.WxPanelDirekteinstellungen, frame_.WxPanelTischsender,
@@ -33,7 +37,10 @@ TransferSession::~TransferSession() {
     if (frame_.CloseRequested) frame_.Destroy();
 }
 
-void TransferSession::letEventsRun() { wxYield(); }
+void TransferSession::letEventsRun() {
+    if (!panelsLocked_ && std::chrono::steady_clock::now() - started_ >= kLockDelay) lockPanels();
+    wxYield();
+}
 
 bool TransferSession::send(const std::string& command) {
     if (!frame_.Link.PagerDevice) {

@@ -1,11 +1,13 @@
 // One whole-configuration transfer on the main window. While a session lives
-// the window knows that a transfer runs, and the panels whose handlers would
-// interleave commands or record changes with it are disabled. Its exchanges
-// let pending events run first, as the window must stay operable, and never
-// reach a pager that was connected after the transfer began.
+// the window knows that a transfer runs, so the handlers that would interleave
+// commands or record changes with it refuse; a transfer that goes on past a
+// glance also greys their panels. Its exchanges let pending events run first,
+// as the window must stay operable, and never reach a pager that was connected
+// after the transfer began.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <string>
 
 class TelvanorFrm;
@@ -16,12 +18,13 @@ class TransferSession {
 public:
     // progressSteps: the gauge's full value (records in use plus group calls).
     TransferSession(TelvanorFrm& frame, unsigned progressSteps);
-    // Re-enables the panels; destroys the window if it was closed meanwhile.
+    // Re-enables greyed panels; destroys the window if it was closed meanwhile.
     ~TransferSession();
     TransferSession(const TransferSession&) = delete;
     TransferSession& operator=(const TransferSession&) = delete;
 
-    // Lets pending events run; done once before every command.
+    // Lets pending events run; done once before every command. Greys the
+    // panels once the transfer has run for kLockDelay.
     void letEventsRun();
     // Sends one command; true when a reply arrived (it is then in the link's
     // ReplyText).
@@ -34,8 +37,16 @@ public:
     // The window was closed during the transfer: no box may follow.
     bool windowClosed() const;
 
+    // Most transfers end sooner; greying the panels for them would only flash
+    // the window, and costs a third of a fast transfer's time.
+    static constexpr std::chrono::milliseconds kLockDelay{400};
+
 private:
+    void lockPanels();
+
     TelvanorFrm& frame_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    bool panelsLocked_ = false;
     unsigned progressSteps_;
     unsigned progress_ = 0;
     hid_device_* device_;     // the pager the transfer began with

@@ -113,6 +113,27 @@ TEST_F(FileTest, SaveWritesWhatTheWindowShows) {
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 90);
 }
 
+// Each dialog is made on first use and kept, so it still shows the folder
+// of the last file.
+TEST_F(FileTest, FileDialogsAreKeptBetweenUses) {
+    save(path("a.pag"));
+    load(path("a.pag"));
+    wxFileDialog* const saveDialog = frame->WxSaveFileDialog;
+    wxFileDialog* const openDialog = frame->WxOpenFileDialog;
+    ASSERT_NE(saveDialog, nullptr);
+    ASSERT_NE(openDialog, nullptr);
+    EXPECT_EQ(saveDialog->GetMessage(), wxT("Speichern unter..."));
+    EXPECT_EQ(openDialog->GetMessage(), wxString::FromUTF8("Datei \xC3\xB6" "ffnen"));
+    for (wxFileDialog* dialog : {saveDialog, openDialog}) EXPECT_EQ(dialog->GetWildcard(), wxT("*.pag"));
+    EXPECT_TRUE(saveDialog->HasFlag(wxFD_OVERWRITE_PROMPT));
+
+    save(path("b.pag"));
+    load(path("b.pag"));
+    EXPECT_EQ(frame->WxSaveFileDialog, saveDialog);
+    EXPECT_EQ(frame->WxOpenFileDialog, openDialog);
+    EXPECT_EQ(saveDialog->GetDirectory(), wxString(folder.string()));
+}
+
 TEST_F(FileTest, CancelledSaveStillTakesTheRowsIntoTheRecord) {
     frame->RowTexts[3]->ChangeValue(wxT("Fenster"));
     wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());

@@ -9,9 +9,11 @@
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include "gui_test_main.h"
 #include "mainwindow/TelvanorFrm.h"
+#include "pager/transfer_session.h"
 #include "sim/sim_pager.h"
 
 // A message box with this title and text, answered with OK. `whileShown` runs
@@ -109,6 +111,12 @@ protected:
         std::function<void(int)> watch_;
         int count_ = 0;
     };
+
+    // Inside a yield: from the next command on, the transfer has run long
+    // enough to grey its panels.
+    static void outlastLockDelay() {
+        wxMilliSleep(static_cast<unsigned long>(TransferSession::kLockDelay.count()) + 20);
+    }
 
     // The number the pager gives the n-th command from now (see sim::commandCount).
     std::size_t command(std::size_t n) const { return commandBase + n; }

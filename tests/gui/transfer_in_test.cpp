@@ -224,13 +224,15 @@ TEST_F(TransferTest, NothingInterleavesWithARead) {
     int watched = 0;
     {
         YieldWatcher watcher(window, [&](int yield) {
+            if (yield == 20) outlastLockDelay();
             if (yield != 0 && yield != 40) return;
             ++watched;
             EXPECT_EQ(window.TransferRunning, 1);
+            // A short transfer leaves the panels as they are; a long one greys them.
             for (wxWindow* panel : {(wxWindow*)window.WxPanelTischsender, (wxWindow*)window.WxPanelSammelrufe,
                                     (wxWindow*)window.WxPanelDirekteinstellungen,
                                     (wxWindow*)window.WxPanelDatenhandling})
-                EXPECT_FALSE(panel->IsEnabled());
+                EXPECT_EQ(panel->IsEnabled(), yield == 0);
             wxCommandEvent page(wxEVT_RADIOBUTTON, window.WxRadioButton17B32->GetId());
             window.WxRadioButton17B32Click(page);
             wxCommandEvent erase(wxEVT_BUTTON, window.WxButtonE1->GetId());

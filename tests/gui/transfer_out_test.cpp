@@ -143,6 +143,7 @@ TEST_F(TransferTest, UnpluggedPagerFailsTheRestAndReconnectsLater) {
     bool panelKeptDuringTransfer = false;
     {
         YieldWatcher watcher(window, [&](int yield) {
+            if (yield == 1) outlastLockDelay();
             if (yield == unplugAtYield) sim::unplug();
             if (yield == unplugAtYield + 1) {
                 panelKeptDuringTransfer = !window.WxPanelDatenhandling->IsEnabled() &&
@@ -175,6 +176,7 @@ TEST_F(TransferTest, PagerReconnectedInsideAWriteGetsNoneOfItsCommands) {
     const int unplugAtYield = 32 + 3;
     {
         YieldWatcher watcher(window, [&](int yield) {
+            if (yield == 1) outlastLockDelay();
             if (yield == unplugAtYield) sim::unplug();
             if (yield == unplugAtYield + 1) {
                 sim::replug();
