@@ -1,9 +1,9 @@
 // One whole-configuration transfer on the main window. While a session lives
 // the window knows that a transfer runs, so the handlers that would interleave
-// commands or record changes with it refuse; a transfer that goes on past a
-// glance also greys their panels. Its exchanges let pending events run first,
-// as the window must stay operable, and never reach a pager that was connected
-// after the transfer began.
+// commands or record changes with it refuse; a transfer that goes on for
+// longer than a second also greys their panels. Its exchanges let pending
+// events run first, as the window must stay operable, and never reach a pager
+// that was connected after the transfer began.
 #pragma once
 
 #include <array>
@@ -37,9 +37,9 @@ public:
     // The window was closed during the transfer: no box may follow.
     bool windowClosed() const;
 
-    // Most transfers end sooner; greying the panels for them would only flash
-    // the window, and costs a third of a fast transfer's time.
-    static constexpr std::chrono::milliseconds kLockDelay{400};
+    // A transfer with a pager that answers promptly ends sooner: greying the
+    // panels for it would only flash the window, and took a third of its time.
+    static constexpr std::chrono::milliseconds kLockDelay{1000};
 
 private:
     void lockPanels();
