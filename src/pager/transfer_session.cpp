@@ -17,20 +17,31 @@ void TransferSession::lockPanels() {
     panelsLocked_ = true;
     // Disabling a panel leaves its children's own states alone, so what the
     // link enables or disables meanwhile still holds once the panel is back.
-    locked_ = {frame_.WxPanelDirekteinstellungen, frame_.WxPanelTischsender,
-               frame_.WxPanelSammelrufe,          frame_.WxPanelDatenhandling,
-               frame_.WxPanelDK,                  frame_.WxButtonSysRep->GetParent(),
-               frame_.WxButtonBootloader};
-    for (std::size_t i = 0; i < locked_.size(); ++i) {
-        if (!locked_[i]) continue;
-        wasEnabled_[i] = locked_[i]->IsThisEnabled();
-        locked_[i]->Disable();
+    lockedPanels_ = {frame_.WxPanelDirekteinstellungen, frame_.WxPanelTischsender,
+                     frame_.WxPanelSammelrufe,          frame_.WxPanelDK,
+                     frame_.WxButtonSysRep->GetParent(), frame_.WxButtonBootloader};
+    for (std::size_t i = 0; i < lockedPanels_.size(); ++i) {
+        if (!lockedPanels_[i]) continue;
+        panelWasEnabled_[i] = lockedPanels_[i]->IsThisEnabled();
+        lockedPanels_[i]->Disable();
+    }
+    lockedButtons_ = {frame_.WxButtonPagerPc, frame_.WxButtonPcPager, frame_.WxButtonOeffnen,
+                      frame_.WxButtonSpeichern};
+    for (std::size_t i = 0; i < lockedButtons_.size(); ++i) {
+        buttonWasEnabled_[i] = lockedButtons_[i]->IsThisEnabled();
+        lockedButtons_[i]->Disable();
     }
 }
 
 TransferSession::~TransferSession() {
-    for (std::size_t i = 0; i < locked_.size(); ++i) {
-        if (locked_[i] && wasEnabled_[i]) locked_[i]->Enable();
+    for (std::size_t i = 0; i < lockedPanels_.size(); ++i) {
+        if (lockedPanels_[i] && panelWasEnabled_[i]) lockedPanels_[i]->Enable();
+    }
+    // A link lost meanwhile has set these buttons as it needs them.
+    if (frame_.Link.PagerDevice == device_) {
+        for (std::size_t i = 0; i < lockedButtons_.size(); ++i) {
+            if (lockedButtons_[i] && buttonWasEnabled_[i]) lockedButtons_[i]->Enable();
+        }
     }
     frame_.TransferRunning = 0;
     // The close handler only hid the window while the transfer still used it.

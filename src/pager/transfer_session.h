@@ -51,6 +51,10 @@ private:
     unsigned progress_ = 0;
     hid_device_* device_;     // the pager the transfer began with
     bool linkLost_ = false;   // the transfer's pager has gone
-    std::array<wxWindow*, 7> locked_{};
-    std::array<bool, 7> wasEnabled_{};
+    // Panels, and the data-handling buttons one by one: the gauge beside them
+    // must go on showing the progress.
+    std::array<wxWindow*, 6> lockedPanels_{};
+    std::array<bool, 6> panelWasEnabled_{};
+    std::array<wxWindow*, 4> lockedButtons_{};
+    std::array<bool, 4> buttonWasEnabled_{};
 };

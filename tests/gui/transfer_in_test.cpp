@@ -228,11 +228,13 @@ TEST_F(TransferTest, NothingInterleavesWithARead) {
             if (yield != 0 && yield != 40) return;
             ++watched;
             EXPECT_EQ(window.TransferRunning, 1);
-            // A short transfer leaves the panels as they are; a long one greys them.
-            for (wxWindow* panel : {(wxWindow*)window.WxPanelTischsender, (wxWindow*)window.WxPanelSammelrufe,
-                                    (wxWindow*)window.WxPanelDirekteinstellungen,
-                                    (wxWindow*)window.WxPanelDatenhandling})
-                EXPECT_EQ(panel->IsEnabled(), yield == 0);
+            // A short transfer leaves the panels as they are; a long one greys
+            // them, all but the gauge, which goes on showing the progress.
+            for (wxWindow* control : {(wxWindow*)window.WxPanelTischsender, (wxWindow*)window.WxPanelSammelrufe,
+                                      (wxWindow*)window.WxPanelDirekteinstellungen,
+                                      (wxWindow*)window.WxButtonPagerPc, (wxWindow*)window.WxButtonOeffnen})
+                EXPECT_EQ(control->IsEnabled(), yield == 0);
+            EXPECT_TRUE(window.WxGaugeDaten->IsEnabled());
             wxCommandEvent page(wxEVT_RADIOBUTTON, window.WxRadioButton17B32->GetId());
             window.WxRadioButton17B32Click(page);
             wxCommandEvent erase(wxEVT_BUTTON, window.WxButtonE1->GetId());

@@ -146,8 +146,9 @@ TEST_F(TransferTest, UnpluggedPagerFailsTheRestAndReconnectsLater) {
             if (yield == 1) outlastLockDelay();
             if (yield == unplugAtYield) sim::unplug();
             if (yield == unplugAtYield + 1) {
-                panelKeptDuringTransfer = !window.WxPanelDatenhandling->IsEnabled() &&
-                                          !window.WxButtonPcPager->IsThisEnabled();
+                panelKeptDuringTransfer = !window.WxPanelTischsender->IsEnabled() &&
+                                          !window.WxButtonPcPager->IsEnabled() &&
+                                          window.WxGaugeDaten->IsEnabled();
             }
         });
         wxTEST_DIALOG(pcToPager(), ErrorBox());
