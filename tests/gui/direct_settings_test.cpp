@@ -3,12 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "gui_test_main.h"
 #include "expect_box.h"
-#include <wx/app.h>
-
-#include "mainwindow/TelvanorFrm.h"
-#include "sim/sim_pager.h"
+#include "pager_window_fixture.h"
 
 namespace {
 
@@ -18,28 +14,12 @@ constexpr const char* kModelFirmware = "Telvanor KR-A7 V2.4";        // buzzer c
 constexpr const char* kThreeChannelFirmware = "Telvanor KR-A7 V2.3"; // three-channel group
 constexpr const char* kVersionOnlyFirmware = "V1.3";                 // buzzer check box
 
-class DirectSettings : public ::testing::Test {
+class DirectSettings : public PagerWindowTest {
 protected:
-    TelvanorFrm* frame = nullptr;
-
     void start(const std::string& firmware = kModelFirmware) {
-        sim::reset();
         sim::PagerState pager = sim::baseline();
         pager.versionReply = firmware;
-        sim::plug(pager);
-        frame = new TelvanorFrm(nullptr);
-        ASSERT_NE(frame->Link.PagerDevice, nullptr);
-        sim::clearLog();
-    }
-    void TearDown() override { closeFrame(); }
-    // Closing stops the timers and closes the pager; the window is deleted
-    // when the application is next idle.
-    void closeFrame() {
-        if (!frame) return;
-        frame->Close(true);
-        frame = nullptr;
-        wxTheApp->ProcessIdle();
-        EXPECT_EQ(sim::invalidHandleCalls(), 0);
+        openWith(pager);
     }
 
     // What the user's click does: the box toggles, then its event goes through
@@ -253,7 +233,6 @@ TEST_F(DirectSettings, SettingControlsFromCodeSendsNothing) {
 }
 
 TEST_F(DirectSettings, ReadBackSetsTheControlsWithoutSending) {
-    sim::reset();
     sim::PagerState pager = sim::baseline();
     pager.versionReply = kThreeChannelFirmware;
     pager.remoteEraseMode = 6;
@@ -261,11 +240,8 @@ TEST_F(DirectSettings, ReadBackSetsTheControlsWithoutSending) {
     pager.configBits = 7;
     pager.batteryDisplay = 1;
     pager.threeChannel = 1;
-    sim::plug(pager);
-    frame = new TelvanorFrm(nullptr);
-    ASSERT_NE(frame->Link.PagerDevice, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openWith(pager));
 
-    sim::clearLog();
     frame->ReadDirectSettings();
     EXPECT_EQ(sim::commandLog(),
               (Strings{">List Modus_Fernloeschung", ">List Text_Fernloeschung", ">List Modus_Dreikanal",

@@ -5,44 +5,18 @@
 
 namespace {
 
-enum class Fault {
-    WriteFails,            // the command never reaches the pager; pulled out afterwards
-    VanishesAfterCommand,  // the pager takes the command and is gone before it answers
-    FallsSilent,           // the pager takes the command and never answers; pulled out afterwards
-};
-
-class ReadSweep : public SweepTest {
+class ReadSweep : public FaultSweepTest {
 protected:
-    void faultyReadThenFullRead(unsigned round, std::size_t position, Fault fault) {
-        SCOPED_TRACE("round " + std::to_string(round) + ", pager lost at exchange " + std::to_string(position));
+    void faultyThenComplete(unsigned round, std::size_t position, Fault fault) override {
         const sim::PagerState pager = roundPager(round);
         sim::state() = pager;
         const ConfigRecord before = frame->Config;
-        sim::clearLog();
-        const std::size_t lost = sim::commandCount() + position;
-        if (fault == Fault::WriteFails) {
-            sim::failWriteAt(lost);
-        } else if (fault == Fault::VanishesAfterCommand) {
-            sim::unplugAt(lost);
-        } else {
-            sim::silenceFrom(lost);
-        }
+        loseAt(position, fault);
 
-        ::testing::AssertionResult downAtBox = ::testing::AssertionFailure() << "no box";
-        wxTEST_DIALOG(pagerToPc(), ErrorBox([&] {
-                          downAtBox = linkDown();
-                          if (fault != Fault::VanishesAfterCommand) sim::unplug();
-                      }));
-        EXPECT_TRUE(downAtBox);
-
-        const std::vector<std::string> all = sweepReadCommands();
-        const std::size_t received = position + (fault == Fault::WriteFails ? 0 : 1);
-        EXPECT_EQ(sim::commandLog(), std::vector<std::string>(all.begin(), all.begin() + received));
+        wxTEST_DIALOG(pagerToPc(), ErrorBox(atFirstBox(fault)));
         EXPECT_TRUE(sameRecord(frame->Config, expectedAfterRead(before, pager, position)));
-        EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
-        EXPECT_TRUE(linkDown());
-        if (fault == Fault::FallsSilent) sim::silenceFrom(std::size_t(-1));  // it answers again once back
-        ASSERT_TRUE(replugAndReconnect());
+        const std::vector<std::string> all = sweepReadCommands();
+        ASSERT_NO_FATAL_FAILURE(expectLostThenReconnect(all, position, fault));
 
         const ConfigRecord beforeFullRead = frame->Config;
         sim::clearLog();
@@ -56,21 +30,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ReadSweep, EveryExchangeLostByAFailingWrite) {
-    connectSweepPager();
-    for (std::size_t position = 0; position < kSweepExchanges && !HasFailure(); ++position)
-        faultyReadThenFullRead(unsigned(position) + 1, position, Fault::WriteFails);
-}
+TEST_F(ReadSweep, EveryExchangeLostByAFailingWrite) { everyExchangeLostByAFailingWrite(); }
 
-// A pager that is gone or silent after the command costs the exchange all its
-// polls, about 3 s, so these positions are sampled: first and last record, a
-// group call, a text setting.
-TEST_F(ReadSweep, PagerGoneOrSilentBeforeItAnswersAtSampledExchanges) {
-    connectSweepPager();
-    unsigned round = 200;
-    for (std::size_t position : {std::size_t(0), kSweepRecords - 1, kSweepRecords + 6, kSweepRecords + 16 + 4}) {
-        if (HasFailure()) break;
-        faultyReadThenFullRead(round++, position, Fault::VanishesAfterCommand);
-    }
-    if (!HasFailure()) faultyReadThenFullRead(round++, kSweepRecords + 16 + 2, Fault::FallsSilent);
-}
+// Sampled positions: first and last record, a group call, a text setting.
+TEST_F(ReadSweep, PagerGoneOrSilentBeforeItAnswersAtSampledExchanges) { sampledExchangesLostAfterTheCommand(); }

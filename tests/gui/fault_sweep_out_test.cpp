@@ -8,12 +8,6 @@
 
 namespace {
 
-enum class Fault {
-    WriteFails,            // the command never reaches the pager; pulled out afterwards
-    VanishesAfterCommand,  // the pager takes the command and is gone before it answers
-    FallsSilent,           // the pager takes the command and never answers; pulled out afterwards
-};
-
 // The commands of a complete write of this record and window, formatted here.
 std::vector<std::string> sweepWriteCommands(const ConfigRecord& record, const RoundWindow& w) {
     std::vector<std::string> commands;
@@ -46,45 +40,23 @@ bool reportedAtOnce(std::size_t position) {
     return position == kSweepRecords + 16 + 3 || position == kSweepRecords + 16 + 5;
 }
 
-class WriteSweep : public SweepTest {
+class WriteSweep : public FaultSweepTest {
 protected:
-    void faultyWriteThenFullWrite(unsigned round, std::size_t position, Fault fault) {
-        SCOPED_TRACE("round " + std::to_string(round) + ", pager lost at exchange " + std::to_string(position));
+    void faultyThenComplete(unsigned round, std::size_t position, Fault fault) override {
         const RoundWindow w = roundWindow(round);
         showRound(round, w);
         const ConfigRecord shown = frame->Config;
         const sim::PagerState pagerBefore = sim::state();
-        sim::clearLog();
-        const std::size_t lost = sim::commandCount() + position;
-        if (fault == Fault::WriteFails) {
-            sim::failWriteAt(lost);
-        } else if (fault == Fault::VanishesAfterCommand) {
-            sim::unplugAt(lost);
-        } else {
-            sim::silenceFrom(lost);
-        }
+        loseAt(position, fault);
 
-        ::testing::AssertionResult downAtBox = ::testing::AssertionFailure() << "no box";
-        auto atFirstBox = [&] {
-            downAtBox = linkDown();
-            if (fault != Fault::VanishesAfterCommand) sim::unplug();
-        };
         if (reportedAtOnce(position)) {
-            wxTEST_DIALOG(pcToPager(), ErrorBox(atFirstBox), ErrorBox());
+            wxTEST_DIALOG(pcToPager(), ErrorBox(atFirstBox(fault)), ErrorBox());
         } else {
-            wxTEST_DIALOG(pcToPager(), ErrorBox(atFirstBox));
+            wxTEST_DIALOG(pcToPager(), ErrorBox(atFirstBox(fault)));
         }
-        EXPECT_TRUE(downAtBox);
-
-        const std::vector<std::string> all = sweepWriteCommands(shown, w);
-        const std::size_t received = position + (fault == Fault::WriteFails ? 0 : 1);
-        EXPECT_EQ(sim::commandLog(), std::vector<std::string>(all.begin(), all.begin() + received));
         EXPECT_TRUE(samePager(sim::state(), expectedAfterWrite(pagerBefore, shown, w, position)));
         EXPECT_TRUE(sameRecord(frame->Config, shown));
-        EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
-        EXPECT_TRUE(linkDown());
-        if (fault == Fault::FallsSilent) sim::silenceFrom(std::size_t(-1));  // it answers again once back
-        ASSERT_TRUE(replugAndReconnect());
+        ASSERT_NO_FATAL_FAILURE(expectLostThenReconnect(sweepWriteCommands(shown, w), position, fault));
 
         // The reconnect read the pager's settings back into the window; the
         // records and group calls stay as the user had them.
@@ -103,21 +75,8 @@ protected:
 
 }  // namespace
 
-TEST_F(WriteSweep, EveryExchangeLostByAFailingWrite) {
-    connectSweepPager();
-    for (std::size_t position = 0; position < kSweepExchanges && !HasFailure(); ++position)
-        faultyWriteThenFullWrite(unsigned(position) + 1, position, Fault::WriteFails);
-}
+TEST_F(WriteSweep, EveryExchangeLostByAFailingWrite) { everyExchangeLostByAFailingWrite(); }
 
-// A pager that is gone or silent after the command costs the exchange all its
-// polls, about 3 s, so these positions are sampled: first and last record, a group
-// call, the text command that is followed by a further report.
-TEST_F(WriteSweep, PagerGoneOrSilentBeforeItAnswersAtSampledExchanges) {
-    connectSweepPager();
-    unsigned round = 200;
-    for (std::size_t position : {std::size_t(0), kSweepRecords - 1, kSweepRecords + 6, kSweepRecords + 16 + 4}) {
-        if (HasFailure()) break;
-        faultyWriteThenFullWrite(round++, position, Fault::VanishesAfterCommand);
-    }
-    if (!HasFailure()) faultyWriteThenFullWrite(round++, kSweepRecords + 16 + 2, Fault::FallsSilent);
-}
+// Sampled positions: first and last record, a group call, the text command
+// that is followed by a further report.
+TEST_F(WriteSweep, PagerGoneOrSilentBeforeItAnswersAtSampledExchanges) { sampledExchangesLostAfterTheCommand(); }

@@ -2,12 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "gui_test_main.h"
 #include "expect_box.h"
-#include <wx/app.h>
-
-#include "mainwindow/TelvanorFrm.h"
-#include "sim/sim_pager.h"
+#include "pager_window_fixture.h"
 
 namespace {
 
@@ -19,27 +15,11 @@ const char* const kLearnOff = ">Setze Lernmodus:0";
 
 ExpectBox HintBox(const wxString& message) { return ExpectBox(wxT("Hinweis"), message); }
 
-class LearnMode : public ::testing::Test {
+class LearnMode : public PagerWindowTest {
 protected:
-    TelvanorFrm* frame = nullptr;
-
     void SetUp() override {
-        sim::reset();
-        sim::plug();
-        frame = new TelvanorFrm(nullptr);
-        ASSERT_NE(frame->Link.PagerDevice, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openWith());
         ASSERT_EQ(frame->Config.RecordCount, 64u);
-        sim::clearLog();
-    }
-    void TearDown() override { closeFrame(); }
-    // Closing stops the timers and closes the pager; the window is deleted
-    // when the application is next idle.
-    void closeFrame() {
-        if (!frame) return;
-        frame->Close(true);
-        frame = nullptr;
-        wxTheApp->ProcessIdle();
-        EXPECT_EQ(sim::invalidHandleCalls(), 0);
     }
 
     void pressLearn(int row) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -319,4 +320,84 @@ protected:
     }
 
     TimerSink sink;
+};
+
+// The pager lost at one exchange of a transfer after another, each time in a
+// round of its own: the failed transfer, the pager found again, a complete
+// transfer. Every round starts where the one before left the window.
+class FaultSweepTest : public SweepTest {
+protected:
+    enum class Fault {
+        WriteFails,            // the command never reaches the pager; pulled out afterwards
+        VanishesAfterCommand,  // the pager takes the command and is gone before it answers
+        FallsSilent,           // the pager takes the command and never answers; pulled out afterwards
+    };
+
+    // One round: the transfer that loses the pager at `position`, then a
+    // complete one.
+    virtual void faultyThenComplete(unsigned round, std::size_t position, Fault fault) = 0;
+
+    void everyExchangeLostByAFailingWrite() {
+        connectSweepPager();
+        for (std::size_t position = 0; position < kSweepExchanges && !HasFailure(); ++position)
+            traced(unsigned(position) + 1, position, Fault::WriteFails);
+    }
+
+    // A pager that is gone or silent after the command costs the exchange all
+    // its polls, about 3 s, so only these positions are taken: the first and
+    // last record, a group call and two settings.
+    void sampledExchangesLostAfterTheCommand() {
+        connectSweepPager();
+        unsigned round = 200;
+        for (std::size_t position : {std::size_t(0), kSweepRecords - 1, kSweepRecords + 6, kSweepRecords + 16 + 4}) {
+            if (HasFailure()) break;
+            traced(round++, position, Fault::VanishesAfterCommand);
+        }
+        if (!HasFailure()) traced(round++, kSweepRecords + 16 + 2, Fault::FallsSilent);
+    }
+
+    // The log cleared, and the fault set for the exchange `position` commands
+    // from now.
+    static void loseAt(std::size_t position, Fault fault) {
+        sim::clearLog();
+        const std::size_t lost = sim::commandCount() + position;
+        if (fault == Fault::WriteFails) {
+            sim::failWriteAt(lost);
+        } else if (fault == Fault::VanishesAfterCommand) {
+            sim::unplugAt(lost);
+        } else {
+            sim::silenceFrom(lost);
+        }
+    }
+
+    // For the first error box: the link must be down by then, and a pager
+    // that has not vanished by itself is pulled out while the box shows.
+    std::function<void()> atFirstBox(Fault fault) {
+        downAtBox = ::testing::AssertionFailure() << "no box";
+        return [this, fault] {
+            downAtBox = linkDown();
+            if (fault != Fault::VanishesAfterCommand) sim::unplug();
+        };
+    }
+
+    // After the failed transfer: the pager got the commands of `all` up to
+    // the lost one, the window shows the lost link, and the pager is found
+    // again.
+    void expectLostThenReconnect(const std::vector<std::string>& all, std::size_t position, Fault fault) {
+        EXPECT_TRUE(downAtBox);
+        const std::size_t received = position + (fault == Fault::WriteFails ? 0 : 1);
+        EXPECT_EQ(sim::commandLog(), std::vector<std::string>(all.begin(), all.begin() + received));
+        EXPECT_EQ(frame->WxGaugeDaten->GetValue(), 0);
+        EXPECT_TRUE(linkDown());
+        if (fault == Fault::FallsSilent) sim::silenceFrom(std::size_t(-1));  // it answers again once back
+        ASSERT_TRUE(replugAndReconnect());
+    }
+
+    ::testing::AssertionResult downAtBox = ::testing::AssertionFailure() << "no box";
+
+private:
+    void traced(unsigned round, std::size_t position, Fault fault) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", pager lost at exchange " + std::to_string(position));
+        faultyThenComplete(round, position, fault);
+    }
 };

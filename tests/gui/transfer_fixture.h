@@ -125,10 +125,16 @@ protected:
     std::size_t commandBase = 0;
 };
 
-// The baseline pager with one value of each kind that the transfer must carry.
-inline sim::PagerState pagerWith(const char* version) {
+// The baseline pager answering ">@" with this firmware text.
+inline sim::PagerState baselinePager(const char* version) {
     sim::PagerState pager = sim::baseline();
     pager.versionReply = version;
+    return pager;
+}
+
+// The baseline pager with one value of each kind that the transfer must carry.
+inline sim::PagerState pagerWith(const char* version) {
+    sim::PagerState pager = baselinePager(version);
     pager.records[4].id = {3, 1, 0, 0, 7};  // id 259, digit 7
     pager.records[9].text = "K\xFC" "che";
     pager.records[10].text.clear();

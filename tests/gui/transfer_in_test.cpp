@@ -74,9 +74,7 @@ class WholeConfiguration : public TransferTest, public ::testing::WithParamInter
 
 TEST_P(WholeConfiguration, ReadsThePagerAndWritesItBackUnchanged) {
     const Model& model = GetParam();
-    sim::PagerState connected = sim::baseline();
-    connected.versionReply = model.version;
-    TelvanorFrm& window = connect(connected);
+    TelvanorFrm& window = connect(baselinePager(model.version));
     // The pager changes after the connect, so that what shows was read now.
     const sim::PagerState pager = pagerWith(model.version);
     sim::state() = pager;

@@ -64,9 +64,7 @@ class WriteFromWindow : public TransferTest, public ::testing::WithParamInterfac
 
 TEST_P(WriteFromWindow, TakesTheSettingsFromTheControls) {
     const WindowCase& c = GetParam();
-    sim::PagerState pager = sim::baseline();
-    pager.versionReply = c.version;
-    TelvanorFrm& window = connect(pager);
+    TelvanorFrm& window = connect(baselinePager(c.version));
     c.setWindow(window);
 
     wxTEST_DIALOG(pcToPager(), SuccessBox());

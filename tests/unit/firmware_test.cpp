@@ -7,6 +7,9 @@
 using namespace firmware;
 using namespace std::string_literals;
 
+// Written out as the pagers name their firmware, not taken from the code: an
+// entry mistyped or moved there fails here, even one that detection would
+// still find inside the noise of a reply.
 TEST(FirmwareTable, EntriesInOrder) {
     const std::pair<std::string, int> expected[24] = {
         {"KR-B6 V2.0", 30}, {"KR-A7 V2.0", 20}, {"KR-B6 V2.1", 31}, {"KR-A7 V2.1", 21},

@@ -3,21 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
 
-namespace {
+#include "pag_fixture.h"
 
-ConfigRecord profile(uint8_t firmwareIndex, uint32_t recordCount, uint8_t textLength) {
-    ConfigRecord config;
-    applyConstructionDefaults(config);
-    config.FirmwareIndex = firmwareIndex;
-    config.RecordCount = recordCount;
-    config.TextLength = textLength;
-    return config;
-}
+namespace {
 
 ConfigRecord modelProfile() { return profile(20, 64, 26); }
 
@@ -37,12 +29,6 @@ PagWindowSettings settingsAfter(PagWindowSettings settings, const PagControlChan
     settings.anbleiben = changes.anbleiben.value_or(settings.anbleiben);
     settings.gruppenmodus = changes.gruppenmodus.value_or(settings.gruppenmodus);
     return settings;
-}
-
-std::string fixture(const std::string& name) {
-    std::ifstream file(std::string(TELVANOR_FIXTURES) + "/pag/" + name, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << name;
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 }  // namespace

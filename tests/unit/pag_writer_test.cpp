@@ -2,25 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include "pag_fixture.h"
 
 namespace {
-
-std::string fixture(const std::string& name) {
-    std::ifstream file(std::string(TELVANOR_FIXTURES) + "/pag/" + name, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << name;
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-ConfigRecord profile(uint8_t firmwareIndex, uint32_t recordCount, uint8_t textLength) {
-    ConfigRecord config;
-    applyConstructionDefaults(config);
-    config.FirmwareIndex = firmwareIndex;
-    config.RecordCount = recordCount;
-    config.TextLength = textLength;
-    return config;
-}
 
 void setEntry(ConfigRecord& config, std::size_t index, const char* text, std::array<uint8_t, 5> id) {
     setRecordText(config.TableTransmitterRecords[index].messageText, text);
