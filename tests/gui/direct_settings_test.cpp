@@ -176,7 +176,7 @@ TEST_F(DirectSettings, RefusedReplyShowsTheBoxAndKeepsTheNewState) {
     frame->Config.SignalBits = 0x04;
     sim::replaceReply(sim::commandCount(), "E_Vibration: Fehler");
     wxTEST_DIALOG(clickBox(frame->WxCheckBoxVibrationsmotor, true),
-                  TransferErrorBox());
+                  ErrorBox());
     EXPECT_EQ(sim::commandLog(), Strings{">Setze E_Vibration:005"});
     EXPECT_EQ(frame->Config.SignalBits, 0x05);
     EXPECT_TRUE(frame->WxCheckBoxVibrationsmotor->GetValue());
@@ -192,7 +192,7 @@ TEST_F(DirectSettings, ConfigurationReplyNeedsOnlyItsKey) {
     clickBox(frame->WxCheckBoxLadeEmpfang, true);
     sim::replaceReply(sim::commandCount(), "Setze uebernommen");
     wxTEST_DIALOG(clickBox(frame->WxCheckBoxLadeEmpfang, false),
-                  TransferErrorBox());
+                  ErrorBox());
     EXPECT_EQ(sim::commandLog(), (Strings{">Setze Konfiguration:1", ">Setze Konfiguration:0"}));
 }
 
@@ -200,7 +200,7 @@ TEST_F(DirectSettings, NoPagerShowsTheBoxAndRestartsTheSearch) {
     start();
     sim::unplug();
     wxTEST_DIALOG(clickBox(frame->WxCheckBoxGRTS, true),
-                  TransferErrorBox());
+                  ErrorBox());
     EXPECT_EQ(frame->Link.PagerDevice, nullptr);
     EXPECT_TRUE(frame->WxCheckBoxGRTS->GetValue());
     EXPECT_TRUE(frame->WxTimerVerbinden->IsRunning());
@@ -210,7 +210,7 @@ TEST_F(DirectSettings, NoPagerShowsTheBoxAndRestartsTheSearch) {
     // With the device gone the next click fails at once, again with the box.
     frame->Config.SignalBits = 0;
     wxTEST_DIALOG(clickBox(frame->WxCheckBoxLEDS, true),
-                  TransferErrorBox());
+                  ErrorBox());
     EXPECT_EQ(frame->Config.SignalBits, 0x04);
     EXPECT_TRUE(sim::commandLog().empty());
 }
@@ -354,7 +354,7 @@ TEST_F(DirectSettings, AnsweredBootloaderGivesUpTheLinkWithoutSearching) {
 
     // ...until an exchange fails.
     wxTEST_DIALOG(clickBox(frame->WxCheckBoxGRTS, true),
-                  TransferErrorBox());
+                  ErrorBox());
     EXPECT_TRUE(frame->WxTimerVerbinden->IsRunning());
     EXPECT_EQ(sim::commandLog(), Strings{">Bootloader"});
     EXPECT_EQ(sim::invalidHandleCalls(), 0);
@@ -365,7 +365,7 @@ TEST_F(DirectSettings, UnansweredBootloaderReportsAndDisconnects) {
     start();
     sim::silenceFrom(sim::commandCount());
     wxTEST_DIALOG(pressBootloader(),
-                  TransferErrorBox());
+                  ErrorBox());
     EXPECT_EQ(sim::commandLog(), Strings{">Bootloader"});
     EXPECT_EQ(frame->Link.PagerDevice, nullptr);
     EXPECT_TRUE(frame->WxTimerVerbinden->IsRunning());

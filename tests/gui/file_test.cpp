@@ -5,32 +5,13 @@
 #include <iterator>
 #include <sys/resource.h>
 
+#include "expect_box.h"
 #include "mainwindow/text_convert.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Answers a message box with OK and keeps its title and text. (Describe()
-// would return a copy of the base class, so the description is its own.)
-class ExpectBox : public wxExpectModal<wxMessageDialog> {
-public:
-    ExpectBox(wxString& title, wxString& message)
-        : wxExpectModal<wxMessageDialog>(wxID_OK), title_(title), message_(message) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* box) const override {
-        title_ = box->GetTitle();
-        message_ = box->GetMessage();
-        return wxExpectModal<wxMessageDialog>::OnInvoked(box);
-    }
-    wxString GetDefaultDescription() const override { return wxT("the box that the file could not be saved"); }
-
-private:
-    wxString& title_;
-    wxString& message_;
-};
 
 std::string contentOf(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -153,22 +134,18 @@ TEST_F(FileTest, CannotSaveShowsErrorAndKeepsTheOldFile) {
     rlimit small = saved;
     small.rlim_cur = 200;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    wxString title, message;
+    const ExpectBox cannotSave("Fehler", "Die Datei konnte nicht gespeichert werden.");
     wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
     wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("old.pag"))),
-                  ExpectBox(title, message));
+                  cannotSave);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(title, wxT("Fehler"));
-    EXPECT_EQ(message, wxT("Die Datei konnte nicht gespeichert werden."));
     EXPECT_EQ(contentOf(path("old.pag")), "old content\r\n");
 
     for (const std::string& target : {path("taken.pag"), path("missing/x.pag")}) {
         SCOPED_TRACE(target);
-        title.clear();
         wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(target)),
-                      ExpectBox(title, message));
-        EXPECT_EQ(title, wxT("Fehler"));
+                      cannotSave);
     }
     EXPECT_TRUE(fs::is_directory(path("taken.pag")));
     std::vector<std::string> names;

@@ -213,7 +213,7 @@ TEST_F(LearnMode, NoPagerAtThePress) {
 
 TEST_F(LearnMode, RefusedStartDoesNotStart) {
     sim::replaceReply(sim::commandCount(), "Lernmodus: Fehler");
-    wxTEST_DIALOG(pressLearn(1), TransferErrorBox());
+    wxTEST_DIALOG(pressLearn(1), ErrorBox());
     EXPECT_EQ(sim::commandLog(), Strings{kLearnOn});
     EXPECT_FALSE(frame->WxTimerLernen->IsRunning());
     EXPECT_FALSE(frame->WxGaugeLernen->IsShown());
@@ -225,7 +225,7 @@ TEST_F(LearnMode, RefusedEndStillStoresTheId) {
     pressLearn(1);
     sim::pressCallButton({3, 3, 3, 3, 3});
     sim::replaceReply(sim::commandCount(), "Lernmodus : 1 uebernommen");
-    wxTEST_DIALOG(tick(), TransferErrorBox());
+    wxTEST_DIALOG(tick(), ErrorBox());
     EXPECT_EQ(idOf(0), (Id{3, 3, 3, 3, 3}));
     expectEnded();
 }

@@ -11,40 +11,11 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "expect_box.h"
 #include "gui_test_main.h"
 #include "mainwindow/TelvanorFrm.h"
 #include "pager/transfer_session.h"
 #include "sim/sim_pager.h"
-
-// A message box with this title and text, answered with OK. `whileShown` runs
-// while it is open.
-class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
-public:
-    ExpectBox(const char* title, const char* text, std::function<void()> whileShown = {})
-        : title_(wxString::FromUTF8(title)), text_(wxString::FromUTF8(text)),
-          whileShown_(std::move(whileShown)) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* box) const override {
-        EXPECT_EQ(box->GetTitle().utf8_string(), title_.utf8_string());
-        EXPECT_EQ(box->GetMessage().utf8_string(), text_.utf8_string());
-        if (whileShown_) whileShown_();
-        return wxID_OK;
-    }
-
-private:
-    wxString title_;
-    wxString text_;
-    std::function<void()> whileShown_;
-};
-
-inline ExpectBox SuccessBox() {
-    return ExpectBox("Erfolg", "Die Daten wurden erfolgreich übertragen.").Describe("success box");
-}
-inline ExpectBox ErrorBox(std::function<void()> whileShown = {}) {
-    return ExpectBox("Fehler", "Die Datenübertragung ist fehlgeschlagen", std::move(whileShown))
-        .Describe("error box");
-}
 
 class TransferTest : public ::testing::Test {
 protected:
