@@ -13,36 +13,36 @@ TransferSession::TransferSession(TelvanorFrm& frame, unsigned progressSteps)
     frame_.TransferRunning = 1;
 }
 
+std::vector<TransferSession::Lock> TransferSession::lock(std::initializer_list<wxWindow*> windows) {
+    std::vector<Lock> locks;
+    for (wxWindow* window : windows) {
+        if (!window) continue;
+        locks.push_back({window, window->IsThisEnabled()});
+        window->Disable();
+    }
+    return locks;
+}
+
+void TransferSession::unlock(const std::vector<Lock>& locks) {
+    for (const Lock& locked : locks) {
+        if (locked.wasEnabled) locked.window->Enable();
+    }
+}
+
 void TransferSession::lockPanels() {
     panelsLocked_ = true;
     // Disabling a panel leaves its children's own states alone, so what the
     // link enables or disables meanwhile still holds once the panel is back.
-    lockedPanels_ = {frame_.WxPanelDirekteinstellungen, frame_.WxPanelTischsender,
-                     frame_.WxPanelSammelrufe,          frame_.WxPanelDK,
-                     frame_.WxButtonSysRep->GetParent(), frame_.WxButtonBootloader};
-    for (std::size_t i = 0; i < lockedPanels_.size(); ++i) {
-        if (!lockedPanels_[i]) continue;
-        panelWasEnabled_[i] = lockedPanels_[i]->IsThisEnabled();
-        lockedPanels_[i]->Disable();
-    }
-    lockedButtons_ = {frame_.WxButtonPagerPc, frame_.WxButtonPcPager, frame_.WxButtonOeffnen,
-                      frame_.WxButtonSpeichern};
-    for (std::size_t i = 0; i < lockedButtons_.size(); ++i) {
-        buttonWasEnabled_[i] = lockedButtons_[i]->IsThisEnabled();
-        lockedButtons_[i]->Disable();
-    }
+    lockedPanels_ = lock({frame_.WxPanelDirekteinstellungen, frame_.WxPanelTischsender, frame_.WxPanelSammelrufe,
+                          frame_.WxPanelDK, frame_.WxButtonSysRep->GetParent(), frame_.WxButtonBootloader});
+    lockedButtons_ = lock({frame_.WxButtonPagerPc, frame_.WxButtonPcPager, frame_.WxButtonOeffnen,
+                           frame_.WxButtonSpeichern});
 }
 
 TransferSession::~TransferSession() {
-    for (std::size_t i = 0; i < lockedPanels_.size(); ++i) {
-        if (lockedPanels_[i] && panelWasEnabled_[i]) lockedPanels_[i]->Enable();
-    }
+    unlock(lockedPanels_);
     // A link lost meanwhile has set these buttons as it needs them.
-    if (frame_.Link.PagerDevice == device_) {
-        for (std::size_t i = 0; i < lockedButtons_.size(); ++i) {
-            if (lockedButtons_[i] && buttonWasEnabled_[i]) lockedButtons_[i]->Enable();
-        }
-    }
+    if (frame_.Link.PagerDevice == device_) unlock(lockedButtons_);
     frame_.TransferRunning = 0;
     // The close handler only hid the window while the transfer still used it.
     if (frame_.CloseRequested) frame_.Destroy();

@@ -6,9 +6,10 @@
 // that was connected after the transfer began.
 #pragma once
 
-#include <array>
 #include <chrono>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 class TelvanorFrm;
 class wxWindow;
@@ -42,6 +43,13 @@ public:
     static constexpr std::chrono::milliseconds kLockDelay{1000};
 
 private:
+    // A window the session disabled, and whether it was enabled before.
+    struct Lock {
+        wxWindow* window;
+        bool wasEnabled;
+    };
+    static std::vector<Lock> lock(std::initializer_list<wxWindow*> windows);
+    static void unlock(const std::vector<Lock>& locks);
     void lockPanels();
 
     TelvanorFrm& frame_;
@@ -53,8 +61,6 @@ private:
     bool linkLost_ = false;   // the transfer's pager has gone
     // Panels, and the data-handling buttons one by one: the gauge beside them
     // must go on showing the progress.
-    std::array<wxWindow*, 6> lockedPanels_{};
-    std::array<bool, 6> panelWasEnabled_{};
-    std::array<wxWindow*, 4> lockedButtons_{};
-    std::array<bool, 4> buttonWasEnabled_{};
+    std::vector<Lock> lockedPanels_;
+    std::vector<Lock> lockedButtons_;
 };
