@@ -111,6 +111,10 @@ void TelvanorFrm::WxButtonLernenClick(wxCommandEvent& event) {
 
 void TelvanorFrm::WxTimerLernenTimer(wxTimerEvent&) {
     if (!Learn.LearnRunning) return;
+    // A transfer started meanwhile owns the link and the record: the poll, the
+    // off command and a learned id would fall between its commands. The
+    // countdown waits, and a report that comes meanwhile is kept for later.
+    if (TransferRunning) return;
     // Link lost: the pager has left learn mode with it, so learn mode ends
     // quietly; the connection indicator already tells the user.
     if (!Link.PagerDevice && !Link.PendingLearnReport) {

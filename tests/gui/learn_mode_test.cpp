@@ -230,6 +230,28 @@ TEST_F(LearnMode, RefusedEndStillStoresTheId) {
     expectEnded();
 }
 
+// Ticks inside a transfer's yields: learn mode neither reads nor sends nor
+// stores, its countdown waits, and it goes on once the transfer is over.
+TEST_F(LearnMode, WaitsWhileATransferRuns) {
+    pressLearn(2);
+    tick(5);
+    sim::pressCallButton({1, 2, 3, 4, 5});
+    const int readsBefore = sim::counters().reads;
+    frame->TransferRunning = 1;
+    tick(200);
+    frame->TransferRunning = 0;
+    EXPECT_EQ(sim::counters().reads, readsBefore);
+    EXPECT_EQ(sim::commandLog(), Strings{kLearnOn});
+    EXPECT_TRUE(frame->Config.TableTransmitterRecords[1].isEmpty());
+    EXPECT_TRUE(frame->WxTimerLernen->IsRunning());
+    EXPECT_EQ(frame->WxGaugeLernen->GetValue(), 10);
+
+    tick();
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOff}));
+    EXPECT_EQ(idOf(1), (Id{1, 2, 3, 4, 5}));
+    expectEnded();
+}
+
 TEST_F(LearnMode, PressDoesNothingWhileATransferRuns) {
     frame->TransferRunning = 1;
     pressLearn(7);
