@@ -182,13 +182,22 @@ class Window:
         return [w for w in visible_windows(self.process.pid) if w != self.wid]
 
     def close_with_alt_f4(self, timeout=PATIENCE):
-        """Closes the window as a user would; returns the exit code."""
+        """Closes the window as a user would; returns the exit code. On a busy
+        display the window manager can miss a synthetic key press, so while
+        the window still shows, Alt+F4 is pressed again every ten seconds, as
+        a user would."""
+        deadline = time.monotonic() + timeout
         activate(self.wid)
         press_keys("alt+F4")
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired as e:
-            raise Failure(f"{self.name} still runs {timeout} s after Alt+F4") from e
+        while True:
+            try:
+                return self.process.wait(timeout=max(0.1, min(10.0, deadline - time.monotonic())))
+            except subprocess.TimeoutExpired as e:
+                if time.monotonic() >= deadline:
+                    raise Failure(f"{self.name} still runs {timeout} s after Alt+F4") from e
+            if self.wid in visible_windows(self.process.pid):
+                activate(self.wid)
+                press_keys("alt+F4")
 
     def kill(self):
         if self.process.poll() is None:
