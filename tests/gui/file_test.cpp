@@ -1,12 +1,11 @@
 // Saving and loading ".pag" files through the window.
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
 
 #include "expect_box.h"
 #include "mainwindow/text_convert.h"
+#include "tests/file_size_limit.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -128,18 +127,13 @@ TEST_F(FileTest, CannotSaveShowsErrorAndKeepsTheOldFile) {
     fs::create_directory(path("taken.pag"));
 
     // A file-size limit makes the real write fail part-way, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 200;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(200);
+    ASSERT_TRUE(limit.active());
     const ExpectBox cannotSave("Fehler", "Die Datei konnte nicht gespeichert werden.");
     wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
     wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("old.pag"))),
                   cannotSave);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.restore();
     EXPECT_EQ(contentOf(path("old.pag")), "old content\r\n");
 
     for (const std::string& target : {path("taken.pag"), path("missing/x.pag")}) {

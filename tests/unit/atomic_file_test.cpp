@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include "tests/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -87,22 +87,16 @@ TEST_F(AtomicFile, PathThatIsAFolder) {
     EXPECT_EQ(names(), std::vector<std::string>{"taken.pag"});
 }
 
-// A file-size limit makes the real write fail part-way (EFBIG), as a full
-// disk would; root is bound by it too.
+// A file-size limit makes the real write fail part-way, as a full disk would.
 TEST_F(AtomicFile, WriteErrorLeavesTheOldFile) {
     put(path("old.pag"), "old content\r\n");
     put(path("other"), "unrelated");
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.active());
     const bool saved_ok = saveFileAtomically(path("old.pag"), content);
     const bool new_ok = saveFileAtomically(path("new.pag"), content);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    limit.restore();
 
     EXPECT_FALSE(saved_ok);
     EXPECT_FALSE(new_ok);
