@@ -7,6 +7,7 @@
 #include "config/pag_reader.h"
 #include "config/pag_writer.h"
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
 
 namespace {
@@ -71,7 +72,8 @@ void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
 
     PagLoadResult result;
     const std::string path = chosenPath(*WxOpenFileDialog);
-    if (path.empty() || !readPagFile(path, Config, result)) return;
+    // The view keeps no more lines than this, so neither does the reader.
+    if (path.empty() || !readPagFile(path, Config, result, kLogLinesKept)) return;
 
     // Values set from code raise no event, so nothing reaches the pager.
     const PagControlChanges& changes = result.controls;
@@ -91,7 +93,7 @@ void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
     setIf(WxCheckBoxLadeEmpfang, changes.ladeEmpfang);
     setIf(WxCheckBoxAnbleiben, changes.anbleiben);
     setIf(WxCheckBoxGruppenmodus, changes.gruppenmodus);
-    WxRichTextRX->AppendText(ToWx(result.log));
+    AppendLogText(*WxRichTextRX, ToWx(result.log));
 
     RecordsToControls();
     Update();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 #include "pag_fixture.h"
 
@@ -445,13 +446,33 @@ TEST(PagReader, SaveLoadSaveKeepsEveryByte) {
     }
 }
 
+// A reader given a bound keeps the newest lines of the same log, so a file of
+// any size costs no more than its last lines.
+TEST(PagReader, BoundedLogIsTheTailOfTheWholeLog) {
+    std::string file = fixture("profile23.pag");
+    for (int n = 0; n < 3000; ++n) file += "junk " + std::to_string(n) + ":" + std::string(n % 600, 'j') + "\r\n";
+    ConfigRecord whole = profile(23, 64, 26), bounded = profile(23, 64, 26);
+    const PagLoadResult all = readPag(file, whole);
+    const std::string& log = all.log;
+    std::istringstream stream(file);
+    PagLoadResult result = readPag(stream, bounded, 50);
+
+    // The last 50 line ends of the whole log and what stands behind them.
+    std::size_t from = log.size() - 1;
+    for (int ends = 0; ends < 50; --from)
+        if (log[from - 1] == '\n' || log[from - 1] == '\r') ++ends;
+    EXPECT_EQ(result.log, log.substr(from + 1));
+    EXPECT_EQ(buildPagFile(whole, settingsAfter({}, all.controls)), fixture("profile23.pag"));
+    EXPECT_EQ(buildPagFile(bounded, settingsAfter({}, result.controls)), fixture("profile23.pag"));
+}
+
 TEST(PagReader, FileThatCannotBeOpenedChangesNothing) {
     ConfigRecord config = modelProfile();
     PagLoadResult result;
-    EXPECT_FALSE(readPagFile("/nonexistent-folder/x.pag", config, result));
-    EXPECT_FALSE(readPagFile(TELVANOR_FIXTURES, config, result));  // a folder
+    EXPECT_FALSE(readPagFile("/nonexistent-folder/x.pag", config, result, 100));
+    EXPECT_FALSE(readPagFile(TELVANOR_FIXTURES, config, result, 100));  // a folder
     EXPECT_EQ(buildPagFile(config, {}), buildPagFile(modelProfile(), {}));
 
-    EXPECT_TRUE(readPagFile(std::string(TELVANOR_FIXTURES) + "/pag/profile23.pag", config, result));
+    EXPECT_TRUE(readPagFile(std::string(TELVANOR_FIXTURES) + "/pag/profile23.pag", config, result, 100));
     EXPECT_EQ(config.PagerName, "Bar:Nord:2");
 }
