@@ -3,7 +3,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
-#include "config/atomic_file.h"
+#include "config/file_save.h"
 #include "config/pag_reader.h"
 #include "config/pag_writer.h"
 #include "mainwindow/TelvanorFrm.h"
@@ -60,7 +60,7 @@ void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent&) {
     settings.gruppenmodus = WxCheckBoxGruppenmodus->GetValue();
 
     const std::string path = chosenPath(*WxSaveFileDialog);
-    if (path.empty() || !saveFileAtomically(path, buildPagFile(Config, settings))) {
+    if (path.empty() || !saveFile(path, buildPagFile(Config, settings))) {
         wxMessageDialog box(this, _("Die Datei konnte nicht gespeichert werden."), _("Fehler"), wxOK | wxICON_ERROR);
         box.ShowModal();
     }
