@@ -9,6 +9,7 @@
 #include "expect_box.h"
 #include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
+#include "tests/big_pag_file.h"
 #include "tests/file_size_limit.h"
 #include "window_fixture.h"
 
@@ -22,46 +23,6 @@ std::string contentOf(const std::string& file) {
 }
 
 void put(const std::string& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
-
-// The peak resident memory of this process from the mark on, beyond what it
-// held at the mark.
-class PeakMemoryGrowth {
-public:
-    PeakMemoryGrowth() {
-        // "5" resets the peak to what is resident now.
-        std::ofstream("/proc/self/clear_refs") << "5";
-        start_ = statusKb("VmRSS:");
-    }
-    long kb() const { return statusKb("VmHWM:") - start_; }
-
-private:
-    static long statusKb(const std::string& key) {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
-        ADD_FAILURE() << "no " << key << " in /proc/self/status";
-        return 0;
-    }
-    long start_ = 0;
-};
-
-// Lines that hold no key (every key starts with a capital letter), some of
-// them longer than a line the reader takes at once.
-std::string junkLines(std::size_t count) {
-    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789 :\t\xE4";
-    std::string lines;
-    uint32_t random = 12345;
-    for (std::size_t n = 0; n < count; ++n) {
-        random = random * 1103515245u + 12345u;
-        const std::size_t length = (random >> 8) % (n % 50 == 0 ? 1500 : 120);
-        for (std::size_t i = 0; i < length; ++i) {
-            random = random * 1103515245u + 12345u;
-            lines += letters[(random >> 16) % letters.size()];
-        }
-        lines += "\r\n";
-    }
-    return lines;
-}
 
 // The question before replacing a file whose name the save dialog did not
 // ask about, answered with `answer`.
@@ -366,16 +327,13 @@ TEST_F(FileTest, LoadSetsRecordAndControlsAndSendsNothing) {
 // little memory, and the receive view keeps only its usual number of lines.
 TEST_F(FileTest, HugeFileLoadsAsItsValidLinesInBoundedMemory) {
     const std::string valid = contentOf(std::string(TELVANOR_FIXTURES) + "/pag/profile23.pag");
-    const std::string junk = junkLines(2000);
-    {
-        std::ofstream big(path("big.pag"), std::ios::binary);
-        big << valid;
-        for (std::size_t size = 0; size < (40u << 20); size += junk.size()) big << junk;
-    }
+    const std::string junk = junkPagLines(2000);
+    ASSERT_TRUE(writeBigPagFile(path("big.pag"), valid, junk, 40u << 20));
 
     const PeakMemoryGrowth growth;
     load(path("big.pag"));
     const long growthKb = growth.kb();
+    ASSERT_GE(growthKb, 0) << "no memory figures in /proc/self/status";
     EXPECT_LT(growthKb, 16 * 1024) << "peak memory growth of the load in KB";
 
     EXPECT_EQ(frame->RowTexts[1]->GetValue(), wxT("Terrasse links"));
