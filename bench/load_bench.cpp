@@ -22,6 +22,7 @@
 #include <wx/utils.h>
 
 #include "mainwindow/TelvanorFrm.h"
+#include "sim/sim_pager.h"
 #include "stats.h"
 #include "tests/big_pag_file.h"
 
@@ -72,6 +73,7 @@ public:
 
 private:
     static int measure(const std::string& path, int repetitions) {
+        sim::reset();  // no pager: nothing but the load runs
         auto* frame = new TelvanorFrm(nullptr);
         frame->Show(true);
         frame->Config.FirmwareIndex = 23;
