@@ -48,6 +48,8 @@ private:
     wxString Path;
 };
 
+}  // namespace
+
 class LoadBenchApp : public wxApp {
 public:
     bool OnInit() override { return true; }
@@ -111,6 +113,5 @@ private:
     }
 };
 
-}  // namespace
-
+wxDECLARE_APP(LoadBenchApp);
 wxIMPLEMENT_APP(LoadBenchApp);
