@@ -47,7 +47,7 @@ wxFileDialog& openDialog(TelvanorFrm& frame) {
 
 // The save dialog asked about the name as typed; ".pag" added to it makes
 // another name, which may be taken too.
-bool mayWrite(wxWindow& parent, const std::string& path) {
+bool replaceConfirmed(wxWindow& parent, const std::string& path) {
     const wxString file(path.c_str(), *wxConvFileName);
     if (!wxFileName::Exists(file, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW)) return true;
     const wxString name = wxFileName(file).GetFullName();
@@ -80,7 +80,7 @@ void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent&) {
 
     const std::string typed = chosenPath(*WxSaveFileDialog);
     const std::string path = typed.empty() ? typed : withPagExtension(typed);
-    if (path != typed && !mayWrite(*this, path)) return;
+    if (path != typed && !replaceConfirmed(*this, path)) return;
     if (path.empty() || !saveFile(path, buildPagFile(Config, settings))) {
         wxMessageDialog box(this, _("Die Datei konnte nicht gespeichert werden."), _("Fehler"), wxOK | wxICON_ERROR);
         box.ShowModal();
