@@ -23,8 +23,8 @@ TEST(LogTail, KeepsTheLastLinesOnceTwiceAsManyAreHeld) {
     }
 }
 
-// However much is appended, what is held stays within twice the kept lines.
-TEST(LogTail, HoldsNoMoreThanTwiceTheKeptLines) {
+// A long log, a line at a time, ends with its newest lines whole.
+TEST(LogTail, KeepsTheNewestLinesOfALongLog) {
     LogTail tail(3);
     for (int n = 0; n < 10000; ++n) {
         const std::string line = std::to_string(n) + (n % 3 ? "\n" : "\r");

@@ -457,11 +457,18 @@ TEST(PagReader, BoundedLogIsTheTailOfTheWholeLog) {
     std::istringstream stream(file);
     PagLoadResult result = readPag(stream, bounded, 50);
 
-    // The last 50 line ends of the whole log and what stands behind them.
-    std::size_t from = log.size() - 1;
-    for (int ends = 0; ends < 50; --from)
-        if (log[from - 1] == '\n' || log[from - 1] == '\r') ++ends;
-    EXPECT_EQ(result.log, log.substr(from + 1));
+    // The whole log's lines, each with its LF or CR; it ends with one.
+    std::vector<std::string> lines(1);
+    for (char c : log) {
+        lines.back() += c;
+        if (c == '\n' || c == '\r') lines.emplace_back();
+    }
+    ASSERT_EQ(lines.back(), "");
+    lines.pop_back();
+    ASSERT_GT(lines.size(), 1000u);
+    std::string newest;
+    for (std::size_t i = lines.size() - 50; i < lines.size(); ++i) newest += lines[i];
+    EXPECT_EQ(result.log, newest);
     EXPECT_EQ(buildPagFile(whole, settingsAfter({}, all.controls)), fixture("profile23.pag"));
     EXPECT_EQ(buildPagFile(bounded, settingsAfter({}, result.controls)), fixture("profile23.pag"));
 }
