@@ -1,5 +1,6 @@
 #include "app/TelvanorFrmApp.h"
 
+#include "config/file_save.h"
 #include "mainwindow/TelvanorFrm.h"
 
 void LimitIdleEvents() {
@@ -13,6 +14,7 @@ bool TelvanorFrmApp::OnInit() {
     // Only argument 1 counts, compared as a whole; the base OnInit would run
     // wx's own command-line parser, which the tool does not use.
     if (argc > 1 && argv[1] == wxString(wxT("-b"))) BootloaderFlag = 1;
+    ignoreWriteSignals();
     LimitIdleEvents();
     auto* frame = new TelvanorFrm(nullptr);
     SetTopWindow(frame);

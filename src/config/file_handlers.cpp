@@ -3,10 +3,13 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
-#include "config/atomic_file.h"
+#include "config/file_save.h"
+#include "config/pag_file_filter.h"
+#include "config/pag_name.h"
 #include "config/pag_reader.h"
 #include "config/pag_writer.h"
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
 
 namespace {
@@ -34,10 +37,27 @@ wxFileDialog& saveDialog(TelvanorFrm& frame) {
 }
 
 wxFileDialog& openDialog(TelvanorFrm& frame) {
-    if (!frame.WxOpenFileDialog)
+    if (!frame.WxOpenFileDialog) {
         frame.WxOpenFileDialog = new wxFileDialog(&frame, wxString::FromUTF8("Datei öffnen"), wxEmptyString,
                                                   wxEmptyString, wxT("*.pag"), wxFD_OPEN);
+        MatchPagExtensionInAnyCase(*frame.WxOpenFileDialog);
+    }
     return *frame.WxOpenFileDialog;
+}
+
+// The save dialog asked about the name as typed; ".pag" added to it makes
+// another name, which may be taken too.
+bool replaceConfirmed(wxWindow& parent, const std::string& path) {
+    const wxString file(path.c_str(), *wxConvFileName);
+    if (!wxFileName::Exists(file, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW)) return true;
+    const wxString name = wxFileName(file).GetFullName();
+    wxMessageDialog question(&parent,
+                             wxString::Format(wxGetTranslation(wxString::FromUTF8(
+                                                  "Die Datei „%s“ ist bereits vorhanden.\nSoll sie ersetzt werden?")),
+                                              name),
+                             wxGetTranslation(wxT("Speichern unter...")), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    question.SetYesNoLabels(wxGetTranslation(wxT("Ja")), wxGetTranslation(wxT("Nein")));
+    return question.ShowModal() == wxID_YES;
 }
 
 }  // namespace
@@ -58,8 +78,10 @@ void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent&) {
     settings.anbleiben = WxCheckBoxAnbleiben->GetValue();
     settings.gruppenmodus = WxCheckBoxGruppenmodus->GetValue();
 
-    const std::string path = chosenPath(*WxSaveFileDialog);
-    if (path.empty() || !saveFileAtomically(path, buildPagFile(Config, settings))) {
+    const std::string typed = chosenPath(*WxSaveFileDialog);
+    const std::string path = typed.empty() ? typed : withPagExtension(typed);
+    if (path != typed && !replaceConfirmed(*this, path)) return;
+    if (path.empty() || !saveFile(path, buildPagFile(Config, settings))) {
         wxMessageDialog box(this, _("Die Datei konnte nicht gespeichert werden."), _("Fehler"), wxOK | wxICON_ERROR);
         box.ShowModal();
     }
@@ -71,7 +93,8 @@ void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
 
     PagLoadResult result;
     const std::string path = chosenPath(*WxOpenFileDialog);
-    if (path.empty() || !readPagFile(path, Config, result)) return;
+    // The view keeps no more lines than this, so neither does the reader.
+    if (path.empty() || !readPagFile(path, Config, result, kLogLinesKept)) return;
 
     // Values set from code raise no event, so nothing reaches the pager.
     const PagControlChanges& changes = result.controls;
@@ -91,7 +114,7 @@ void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
     setIf(WxCheckBoxLadeEmpfang, changes.ladeEmpfang);
     setIf(WxCheckBoxAnbleiben, changes.anbleiben);
     setIf(WxCheckBoxGruppenmodus, changes.gruppenmodus);
-    WxRichTextRX->AppendText(ToWx(result.log));
+    AppendLogText(*WxRichTextRX, ToWx(result.log));
 
     RecordsToControls();
     Update();

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "config/log_tail.h"
 
 namespace {
 
@@ -14,12 +17,13 @@ constexpr std::size_t kMaxPieceLength = 511;
 
 // Reads the next line, or piece of an over-long line, with its LF. A CR right
 // before an LF is dropped, so CR LF and LF files read the same.
-bool nextPiece(std::istream& in, std::string& piece) {
+bool nextPiece(std::streambuf& in, std::string& piece) {
+    using Traits = std::char_traits<char>;
     piece.clear();
     while (piece.size() < kMaxPieceLength) {
-        int c = in.get();
-        if (c == std::char_traits<char>::eof()) break;
-        if (c == '\r' && in.peek() == '\n') continue;
+        const Traits::int_type c = in.sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) break;
+        if (c == '\r' && Traits::eq_int_type(in.sgetc(), Traits::to_int_type('\n'))) continue;
         piece.push_back(char(c));
         if (c == '\n') break;
     }
@@ -76,7 +80,10 @@ RecordLine splitRecordLine(std::string_view value, std::size_t textLength) {
 
 class PagReader {
 public:
-    PagReader(ConfigRecord& config, PagLoadResult& result) : config_(config), result_(result) {}
+    PagReader(ConfigRecord& config, PagLoadResult& result, std::size_t logLinesKept)
+        : config_(config), result_(result), log_(logLinesKept) {}
+
+    void finish() { result_.log = log_.take(); }
 
     void readLine(std::string_view piece) {
         // A NUL ends the line as the line buffer's string.
@@ -214,34 +221,37 @@ private:
         log(line);
     }
 
-    void log(std::string_view text) { result_.log.append(text); }
+    void log(std::string_view text) { log_.append(text); }
 
     ConfigRecord& config_;
     PagLoadResult& result_;
+    LogTail log_;
     std::size_t nextEntry_ = 0;
     std::size_t nextGroup_ = 0;
 };
 
 }  // namespace
 
-PagLoadResult readPag(std::istream& file, ConfigRecord& config) {
+PagLoadResult readPag(std::istream& file, ConfigRecord& config, std::size_t logLinesKept) {
     PagLoadResult result;
-    PagReader reader(config, result);
+    PagReader reader(config, result, logLinesKept);
     std::string piece;
-    while (nextPiece(file, piece)) reader.readLine(piece);
+    if (std::streambuf* in = file.rdbuf())
+        while (nextPiece(*in, piece)) reader.readLine(piece);
+    reader.finish();
     return result;
 }
 
 PagLoadResult readPag(std::string_view fileBytes, ConfigRecord& config) {
     std::istringstream file{std::string(fileBytes)};
-    return readPag(file, config);
+    return readPag(file, config, std::numeric_limits<std::size_t>::max());
 }
 
-bool readPagFile(const std::string& path, ConfigRecord& config, PagLoadResult& result) {
+bool readPagFile(const std::string& path, ConfigRecord& config, PagLoadResult& result, std::size_t logLinesKept) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) return false;
-    result = readPag(file, config);
+    result = readPag(file, config, logLinesKept);
     return true;
 }

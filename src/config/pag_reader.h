@@ -8,6 +8,7 @@
 // line alike.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <string>
@@ -36,15 +37,18 @@ struct PagControlChanges {
 struct PagLoadResult {
     PagControlChanges controls;
     // Bytes to append to the receive log: every line read and what the reader
-    // made of it.
+    // made of it, lines ending in LF or CR. Only the newest logLinesKept lines
+    // where the reader is given that bound.
     std::string log;
 };
 
 // Applies the file's lines to config under its model profile (FirmwareIndex,
-// RecordCount and TextLength, which a file never sets).
-PagLoadResult readPag(std::istream& file, ConfigRecord& config);
+// RecordCount and TextLength, which a file never sets). The file is read as
+// it streams in, so its size costs no memory beyond the log lines kept.
+PagLoadResult readPag(std::istream& file, ConfigRecord& config, std::size_t logLinesKept);
+// Bytes already in memory, with the whole log.
 PagLoadResult readPag(std::string_view fileBytes, ConfigRecord& config);
 
 // Opens path and reads it as above; false, with config untouched, when the
 // file cannot be opened (a folder included).
-bool readPagFile(const std::string& path, ConfigRecord& config, PagLoadResult& result);
+bool readPagFile(const std::string& path, ConfigRecord& config, PagLoadResult& result, std::size_t logLinesKept);

@@ -1,15 +1,18 @@
 #include "mainwindow/log_view.h"
 
-void AppendLogLine(wxRichTextCtrl& view, const wxString& text) {
+void AppendLogLine(wxRichTextCtrl& view, const wxString& text) { AppendLogText(view, text + wxT("\n")); }
+
+void AppendLogText(wxRichTextCtrl& view, const wxString& text) {
     // Writing at the insertion point spares AppendText's caret placement,
     // which looks for the caret's place on the screen through the X server.
     // The caret position is the one just before the insertion point.
     const long end = view.GetLastPosition();
     if (view.GetInsertionPoint() != end) view.SetCaretPosition(end - 1);
-    view.WriteText(text + wxT("\n"));
+    view.WriteText(text);
 
     // Each line is a paragraph, and the empty one after the last break is
-    // one more. Every append walks them all.
+    // one more. Every append walks them all. Text of many lines may go far
+    // past the limit at once; it is cut back all the same.
     wxRichTextBuffer& buffer = view.GetBuffer();
     const std::size_t paragraphs = buffer.GetChildCount();
     if (paragraphs > 2 * kLogLinesKept + 1) {

@@ -13,3 +13,7 @@ constexpr std::size_t kLogLinesKept = 100;
 
 // Appends the text and a line break at the end of the view.
 void AppendLogLine(wxRichTextCtrl& view, const wxString& text);
+
+// Appends text that holds its own line breaks (LF, CR or CR LF) at the end of
+// the view, under the same limit of lines.
+void AppendLogText(wxRichTextCtrl& view, const wxString& text);

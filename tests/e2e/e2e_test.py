@@ -21,6 +21,7 @@ import argparse
 import os
 import pathlib
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -172,6 +173,20 @@ def case_window(session):
     session.close(program)
 
 
+def case_write_signals(session):
+    """A save beyond the file-size limit, or into a FIFO whose reader left,
+    fails with an error box instead of ending the program: from its start
+    the program ignores the two signals such writes raise."""
+    program = session.start(plugged=0)
+    wait_for("the window title", lambda: window_name(program.wid))
+    with open(f"/proc/{program.process.pid}/status") as status:
+        ignored = int(next(line for line in status if line.startswith("SigIgn:")).split()[1], 16)
+    for sig in (signal.SIGXFSZ, signal.SIGPIPE):
+        if not ignored & (1 << (sig - 1)):
+            raise Failure(f"{sig.name} is not ignored (SigIgn {ignored:#x})")
+    session.close(program)
+
+
 def case_bootloader_switch(session):
     """Only "-b" as the first argument shows the "Bootloader" button."""
     hidden, = session.references("plain", [BOOTLOADER])
@@ -253,6 +268,7 @@ def case_replug(session):
 
 CASES = {
     "window": case_window,
+    "write_signals": case_write_signals,
     "bootloader_switch": case_bootloader_switch,
     "transfers": case_transfers,
     "replug": case_replug,

@@ -3,8 +3,13 @@
 #include <fstream>
 #include <iterator>
 
+#include <gtk/gtk.h>
+#include <unistd.h>
+
 #include "expect_box.h"
+#include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
+#include "tests/big_pag_file.h"
 #include "tests/file_size_limit.h"
 #include "window_fixture.h"
 
@@ -18,6 +23,31 @@ std::string contentOf(const std::string& file) {
 }
 
 void put(const std::string& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+
+// The question before replacing a file whose name the save dialog did not
+// ask about, answered with `answer`.
+class ExpectReplaceQuestion : public wxExpectModalBase<wxMessageDialog, ExpectReplaceQuestion> {
+public:
+    ExpectReplaceQuestion(const char* fileName, int answer) : fileName_(fileName), answer_(answer) {
+        m_description = wxT("replace ") + fileName_;
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override {
+        EXPECT_EQ(box->GetTitle(), wxT("Speichern unter..."));
+        EXPECT_EQ(box->GetMessage(), wxString::FromUTF8("Die Datei „") + fileName_ +
+                                         wxString::FromUTF8("“ ist bereits vorhanden.\nSoll sie ersetzt werden?"));
+        EXPECT_EQ(box->GetMessageDialogStyle() & (wxOK | wxCANCEL | wxYES_NO | wxNO_DEFAULT),
+                  long(wxYES_NO | wxNO_DEFAULT));
+        EXPECT_EQ(box->GetYesLabel(), wxT("Ja"));
+        EXPECT_EQ(box->GetNoLabel(), wxT("Nein"));
+        return answer_;
+    }
+
+private:
+    wxString fileName_;
+    int answer_;
+};
 
 class FileTest : public WindowFixture {
 protected:
@@ -148,6 +178,100 @@ TEST_F(FileTest, CannotSaveShowsErrorAndKeepsTheOldFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"old.pag", "taken.pag"}));  // no temporary file left
 }
 
+// A name typed without an extension is saved with ".pag", as the home
+// platform's dialog does; replacing a file of that name is asked first.
+TEST_F(FileTest, NameWithoutExtensionGetsPag) {
+    frame->WxEditPagername->ChangeValue(wxT("erster"));
+    save(path("konfig"));
+    EXPECT_FALSE(fs::exists(path("konfig")));
+    EXPECT_EQ(contentOf(path("konfig.pag")).rfind("Pagername:erster\r\n", 0), 0u);
+
+    frame->WxEditPagername->ChangeValue(wxT("zweiter"));
+    wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
+    wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("konfig"))),
+                  ExpectReplaceQuestion("konfig.pag", wxID_NO));
+    EXPECT_EQ(contentOf(path("konfig.pag")).rfind("Pagername:erster\r\n", 0), 0u);
+    wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("konfig"))),
+                  ExpectReplaceQuestion("konfig.pag", wxID_YES));
+    EXPECT_EQ(contentOf(path("konfig.pag")).rfind("Pagername:zweiter\r\n", 0), 0u);
+
+    // Any extension is kept as typed, without a further question.
+    for (const char* name : {"konfig.txt", "KONFIG.PAG", "konfig.pag"}) {
+        SCOPED_TRACE(name);
+        save(path(name));
+        EXPECT_EQ(contentOf(path(name)).rfind("Pagername:zweiter\r\n", 0), 0u);
+    }
+    EXPECT_FALSE(fs::exists(path("konfig.txt.pag")));
+}
+
+// The open dialog's filter still reads "*.pag" and lists such files in any
+// case of the letters, as the home platform's dialog does.
+TEST_F(FileTest, OpenDialogListsPagFilesInAnyCase) {
+    put(path("a.pag"), "Pagername:x\r\n");
+    load(path("a.pag"));
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(frame->WxOpenFileDialog->GetHandle());
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_STREQ(gtk_file_filter_get_name(filter), "Files (*.pag)");  // as wx labels "*.pag"
+    const std::pair<const char*, bool> names[] = {{"konfig.pag", true}, {"KONFIG.PAG", true}, {"x.Pag", true},
+                                                  {"konfig.txt", false}, {"konfig.pag.bak", false},
+                                                  {"konfig", false}};
+    for (const auto& [name, listed] : names) {
+        GtkFileFilterInfo info{};
+        info.contains = GtkFileFilterFlags(GTK_FILE_FILTER_DISPLAY_NAME | GTK_FILE_FILTER_FILENAME);
+        const std::string file = path(name);
+        info.filename = file.c_str();
+        info.display_name = name;
+        EXPECT_EQ(gtk_file_filter_filter(filter, &info) != FALSE, listed) << name;
+    }
+}
+
+// While one lives, this process acts as the unprivileged user "nobody" where
+// it runs as root, so that the system's permission checks apply to it.
+class ActAsUnprivilegedUser {
+public:
+    ActAsUnprivilegedUser() {
+        if (::geteuid() != 0) return;
+        switched_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~ActAsUnprivilegedUser() {
+        if (!switched_) return;
+        [[maybe_unused]] const int user = ::seteuid(0), group = ::setegid(0);
+    }
+    ActAsUnprivilegedUser(const ActAsUnprivilegedUser&) = delete;
+    ActAsUnprivilegedUser& operator=(const ActAsUnprivilegedUser&) = delete;
+    bool unprivileged() const { return ::geteuid() != 0; }
+
+private:
+    bool switched_ = false;
+};
+
+// A read-only file is refused with the box and stays as it was, though its
+// folder would take a new file in its place.
+TEST_F(FileTest, FileTheUserMayNotWriteIsRefused) {
+    put(path("locked.pag"), "old content\r\n");
+    ASSERT_EQ(::chmod(path("locked.pag").c_str(), 0444), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(path("locked.pag").c_str(), 65534, 65534), 0);
+    }
+    // The dialog is made on first use, before the switch, as the window's
+    // user made it; made by another user it misses the first one's settings.
+    wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
+    wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
+    {
+        const ActAsUnprivilegedUser user;
+        if (!user.unprivileged()) GTEST_SKIP() << "cannot act as an unprivileged user here";
+        wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("locked.pag"))),
+                      ExpectBox("Fehler", "Die Datei konnte nicht gespeichert werden."));
+    }
+    EXPECT_EQ(contentOf(path("locked.pag")), "old content\r\n");
+    EXPECT_EQ(fs::status(path("locked.pag")).permissions(), fs::perms(0444));
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"locked.pag"});
+}
+
 TEST_F(FileTest, LoadSetsRecordAndControlsAndSendsNothing) {
     connectPager();
     put(path("in.pag"),
@@ -197,6 +321,35 @@ TEST_F(FileTest, LoadSetsRecordAndControlsAndSendsNothing) {
     EXPECT_TRUE(spy.handledKinds().empty()) << spy.handledKinds().size() << " events a handler would take";
     EXPECT_TRUE(sim::commandLog().empty());
     EXPECT_EQ(sim::counters().writes, 0);
+}
+
+// Tens of megabytes behind a valid file load as the valid file alone, in
+// little memory, and the receive view keeps only its usual number of lines.
+TEST_F(FileTest, HugeFileLoadsAsItsValidLinesInBoundedMemory) {
+    const std::string valid = contentOf(std::string(TELVANOR_FIXTURES) + "/pag/profile23.pag");
+    const std::string junk = junkPagLines(2000);
+    ASSERT_TRUE(writeBigPagFile(path("big.pag"), valid, junk, 40u << 20));
+
+    const PeakMemoryGrowth growth;
+    load(path("big.pag"));
+    const long growthKb = growth.kb();
+    ASSERT_GE(growthKb, 0) << "no memory figures in /proc/self/status";
+    EXPECT_LT(growthKb, 16 * 1024) << "peak memory growth of the load in KB";
+
+    EXPECT_EQ(frame->RowTexts[1]->GetValue(), wxT("Terrasse links"));
+    EXPECT_TRUE(frame->WxCheckBoxDK->GetValue());
+    save(path("saved.pag"));
+    EXPECT_EQ(contentOf(path("saved.pag")), valid);  // the same record and check boxes
+
+    // The paragraphs of the view: its lines and the empty one after the last.
+    EXPECT_LE(frame->WxRichTextRX->GetBuffer().GetChildCount(), 2 * kLogLinesKept + 1);
+    // It ends with the file's last line and what the reader made of it.
+    const std::size_t lastLine = junk.rfind('\n', junk.size() - 2) + 1;
+    const wxString view = frame->WxRichTextRX->GetValue();
+    const wxString tail = ToWx(junk.substr(lastLine, junk.size() - 2 - lastLine)) + wxT("\n--- dp:");
+    const std::size_t at = view.rfind(tail);
+    ASSERT_NE(at, wxString::npos) << view.Right(400).utf8_str();
+    EXPECT_LT(view.size() - at, 400u) << view.Right(400).utf8_str();
 }
 
 TEST_F(FileTest, RemoteEraseOffHidesTheSubBoxesAndKeepsTheirStates) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 #include "pag_fixture.h"
 
@@ -445,13 +446,40 @@ TEST(PagReader, SaveLoadSaveKeepsEveryByte) {
     }
 }
 
+// A reader given a bound keeps the newest lines of the same log, so a file of
+// any size costs no more than its last lines.
+TEST(PagReader, BoundedLogIsTheTailOfTheWholeLog) {
+    std::string file = fixture("profile23.pag");
+    for (int n = 0; n < 3000; ++n) file += "junk " + std::to_string(n) + ":" + std::string(n % 600, 'j') + "\r\n";
+    ConfigRecord whole = profile(23, 64, 26), bounded = profile(23, 64, 26);
+    const PagLoadResult all = readPag(file, whole);
+    const std::string& log = all.log;
+    std::istringstream stream(file);
+    PagLoadResult result = readPag(stream, bounded, 50);
+
+    // The whole log's lines, each with its LF or CR; it ends with one.
+    std::vector<std::string> lines(1);
+    for (char c : log) {
+        lines.back() += c;
+        if (c == '\n' || c == '\r') lines.emplace_back();
+    }
+    ASSERT_EQ(lines.back(), "");
+    lines.pop_back();
+    ASSERT_GT(lines.size(), 1000u);
+    std::string newest;
+    for (std::size_t i = lines.size() - 50; i < lines.size(); ++i) newest += lines[i];
+    EXPECT_EQ(result.log, newest);
+    EXPECT_EQ(buildPagFile(whole, settingsAfter({}, all.controls)), fixture("profile23.pag"));
+    EXPECT_EQ(buildPagFile(bounded, settingsAfter({}, result.controls)), fixture("profile23.pag"));
+}
+
 TEST(PagReader, FileThatCannotBeOpenedChangesNothing) {
     ConfigRecord config = modelProfile();
     PagLoadResult result;
-    EXPECT_FALSE(readPagFile("/nonexistent-folder/x.pag", config, result));
-    EXPECT_FALSE(readPagFile(TELVANOR_FIXTURES, config, result));  // a folder
+    EXPECT_FALSE(readPagFile("/nonexistent-folder/x.pag", config, result, 100));
+    EXPECT_FALSE(readPagFile(TELVANOR_FIXTURES, config, result, 100));  // a folder
     EXPECT_EQ(buildPagFile(config, {}), buildPagFile(modelProfile(), {}));
 
-    EXPECT_TRUE(readPagFile(std::string(TELVANOR_FIXTURES) + "/pag/profile23.pag", config, result));
+    EXPECT_TRUE(readPagFile(std::string(TELVANOR_FIXTURES) + "/pag/profile23.pag", config, result, 100));
     EXPECT_EQ(config.PagerName, "Bar:Nord:2");
 }

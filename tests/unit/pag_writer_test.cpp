@@ -1,4 +1,5 @@
 #include "config/pag_writer.h"
+#include "config/pag_name.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +134,18 @@ TEST(PagWriter, SettingLinesFollowTheirSources) {
     settings.ladeEmpfang = true;
     settings.anbleiben = true;
     EXPECT_NE(buildPagFile(profile(20, 64, 26), settings).find("\r\nLEmpfang:3\r\n"), std::string::npos);
+}
+
+TEST(PagName, ExtensionAddedOnlyToANameWithout) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/u/konfig", "/home/u/konfig.pag"},
+        {"/home/u/konfig.pag", "/home/u/konfig.pag"},
+        {"/home/u/KONFIG.PAG", "/home/u/KONFIG.PAG"},
+        {"/home/u/konfig.txt", "/home/u/konfig.txt"},
+        {"/home/u/konfig.", "/home/u/konfig."},
+        {"/home/u.d/konfig", "/home/u.d/konfig.pag"},  // a dot in the folder is no extension
+        {"/home/u/.konfig", "/home/u/.konfig.pag"},    // nor is a hidden file's leading dot
+        {"konfig", "konfig.pag"},
+    };
+    for (const auto& [typed, saved] : cases) EXPECT_EQ(withPagExtension(typed), saved) << typed;
 }

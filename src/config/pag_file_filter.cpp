@@ -1,0 +1,3 @@
+#include "config/pag_file_filter.h"
+
+void MatchPagExtensionInAnyCase(wxFileDialog&) {}

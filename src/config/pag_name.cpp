@@ -1,0 +1,9 @@
+#include "config/pag_name.h"
+
+std::string withPagExtension(const std::string& path) {
+    const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    if (nameStart == path.size()) return path;
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && dot > nameStart) return path;
+    return path + ".pag";
+}
