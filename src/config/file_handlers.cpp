@@ -42,8 +42,8 @@ wxFileDialog& openDialog(TelvanorFrm& frame) {
 
 }  // namespace
 
-void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent&) {
-    if (TransferRunning) return;
+void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     ControlsToRecords();
     if (saveDialog(*this).ShowModal() != wxID_OK) return;
 
@@ -65,8 +65,8 @@ void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent&) {
     }
 }
 
-void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
-    if (TransferRunning) return;
+void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     if (openDialog(*this).ShowModal() != wxID_OK) return;
 
     PagLoadResult result;

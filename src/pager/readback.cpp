@@ -12,8 +12,7 @@ void TelvanorFrm::ReadDirectSettings() {
     // after a lost link every further exchange fails at once.
     bool failed = false;
     for (transfer::SettingRead read : transfer::readBackReads(Config.FirmwareIndex)) {
-        Link.CommandText = transfer::readCommand(read);
-        if (SendCommand(Link.CommandText) && transfer::readReplyValid(read, Link.ReplyText)) {
+        if (SendCommand(transfer::readCommand(read)) && transfer::readReplyValid(read, Link.ReplyText)) {
             transfer::applySettingRead(read, Link.ReplyText, Config);
             showSettingRead(*this, read, Link.ReplyText);
         } else {

@@ -10,8 +10,8 @@
 #include "pager/transfer_values.h"
 
 
-void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& /*event*/) {
-    if (TransferRunning) return;
+void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     const unsigned recordCount = std::min<unsigned>(Config.RecordCount, kTableTransmitterCount);
     const std::size_t textLength = Config.TextLength;
     const uint8_t firmwareIndex = Config.FirmwareIndex;

@@ -35,8 +35,8 @@ transfer::WindowSettings windowSettings(const TelvanorFrm& frame) {
 
 }  // namespace
 
-void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/) {
-    if (TransferRunning) return;
+void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     const unsigned recordCount = std::min<unsigned>(Config.RecordCount, kTableTransmitterCount);
     const uint8_t firmwareIndex = Config.FirmwareIndex;
     TransferSession session(*this, recordCount + kGroupCallCount);

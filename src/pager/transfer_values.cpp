@@ -203,7 +203,7 @@ SettingCommand settingWrite(SettingWrite write, const WindowSettings& window,
         command.replyWords = {"uebern", "E_Vibration"};
         break;
     case SettingWrite::RemoteEraseMode:
-        command.command = protocol::formatRemoteEraseMode(protocol::composeRemoteEraseMode(
+        command.command = protocol::formatRemoteEraseMode(composeRemoteEraseMode(
             window.remoteErase, window.remoteEraseReceive, window.remoteEraseSend,
             config.RemoteEraseFlag4));
         command.replyWords = {"uebern", "Modus_Fernloeschung"};

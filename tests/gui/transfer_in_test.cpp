@@ -225,7 +225,7 @@ TEST_F(TransferTest, NothingInterleavesWithARead) {
             if (yield == 20) outlastLockDelay();
             if (yield != 0 && yield != 40) return;
             ++watched;
-            EXPECT_EQ(window.TransferRunning, 1);
+            EXPECT_TRUE(window.TransferOwnsLink());
             // A short transfer leaves the panels as they are; a long one greys
             // them, all but the gauge, which goes on showing the progress.
             for (wxWindow* control : {(wxWindow*)window.WxPanelTischsender, (wxWindow*)window.WxPanelSammelrufe,
@@ -258,7 +258,7 @@ TEST_F(TransferTest, NothingInterleavesWithARead) {
     EXPECT_EQ(window.Config.PageFlags, (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(window.Config.TableTransmitterRecords[0].idBytes, (std::array<uint8_t, 5>{1, 2, 3, 4, 5}));
     EXPECT_EQ(window.RowTexts[0]->GetValue(), "Tisch 1");
-    EXPECT_EQ(window.TransferRunning, 0);
+    EXPECT_FALSE(window.TransferOwnsLink());
     EXPECT_TRUE(window.WxPanelTischsender->IsEnabled());
     EXPECT_TRUE(window.WxButtonPagerPc->IsEnabled());
 }

@@ -1,0 +1,155 @@
+// A running transfer owns the link: every click that would send a command or
+// change the record is refused, and the clicked control shows its state from
+// before the click again.
+#include <string>
+#include <set>
+#include <utility>
+
+#include "pager/transfer_session.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+// The event table as the window was built with it.
+class EventTableOf : public TelvanorFrm {
+public:
+    using TelvanorFrm::sm_eventTable;
+};
+
+// Every control whose click the window handles, by its event table.
+std::set<std::pair<wxEventType, int>> handledClicks() {
+    std::set<std::pair<wxEventType, int>> clicks;
+    for (const wxEventTableEntry* entry = EventTableOf::sm_eventTable.entries; entry->m_fn; ++entry) {
+        const wxEventType type = entry->m_eventType;
+        if (type == wxEVT_TIMER || type == wxEVT_CLOSE_WINDOW) continue;
+        clicks.insert({type, entry->m_id});
+    }
+    return clicks;
+}
+
+wxEventType clickType(wxWindow* control) {
+    if (dynamic_cast<wxCheckBox*>(control)) return wxEVT_CHECKBOX;
+    if (dynamic_cast<wxRadioButton*>(control)) return wxEVT_RADIOBUTTON;
+    if (dynamic_cast<wxChoice*>(control)) return wxEVT_CHOICE;
+    return wxEVT_BUTTON;
+}
+
+// What a control shows; a button shows nothing.
+int shownState(wxWindow* control) {
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) return box->GetValue();
+    if (auto* radio = dynamic_cast<wxRadioButton*>(control)) return radio->GetValue();
+    if (auto* choice = dynamic_cast<wxChoice*>(control)) return choice->GetSelection();
+    return 0;
+}
+
+// As the toolkit delivers a click: the control changes first, then its event
+// goes through the control to the window.
+void userClick(wxWindow* control) {
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
+        box->SetValue(!box->GetValue());
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
+        radio->SetValue(true);
+    } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+        // Not SetSelection, which stands for the program's own changes.
+        choice->wxChoice::SetSelection((choice->GetSelection() + 1) % int(choice->GetCount()));
+    }
+    wxCommandEvent event(clickType(control), control->GetId());
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+std::vector<wxWindow*> guardedControls(TelvanorFrm& w) {
+    std::vector<wxWindow*> controls{
+        w.WxCheckBoxBatteriespannung, w.WxCheckBoxSummer,      w.WxCheckBoxVibrationsmotor,
+        w.WxCheckBoxLEDS,             w.WxCheckBoxLadeEmpfang, w.WxCheckBoxAnbleiben,
+        w.WxCheckBoxGruppenmodus,     w.WxChoiceSummer,        w.WxCheckBoxFernloeschung,
+        w.WxCheckBoxFLSenden,         w.WxCheckBoxFLEmpfangen, w.WxCheckBoxGRTS,
+        w.WxCheckBoxDK,               w.WxCheckBoxAutoUpdate,  w.WxButtonBootloader,
+        w.WxRadioButton1B16,          w.WxRadioButton17B32,    w.WxRadioButton33B48,
+        w.WxRadioButton49B64,         w.WxButtonPagerPc,       w.WxButtonPcPager,
+        w.WxButtonOeffnen,            w.WxButtonSpeichern,     w.WxButtonSysRep};
+    controls.insert(controls.end(), w.RowDeleteButtons.begin(), w.RowDeleteButtons.end());
+    controls.insert(controls.end(), w.RowLearnButtons.begin(), w.RowLearnButtons.end());
+    return controls;
+}
+
+std::vector<std::pair<std::string, int>> shownStates(const std::vector<wxWindow*>& controls) {
+    std::vector<std::pair<std::string, int>> states;
+    for (wxWindow* control : controls) states.emplace_back(control->GetName().utf8_string(), shownState(control));
+    return states;
+}
+
+class ClickDuringTransfer : public TransferTest, public ::testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+TEST_F(TransferTest, EveryHandledClickIsInTheGuardedTable) {
+    TelvanorFrm& window = connect(pagerWith("V1.3"));
+    std::set<std::pair<wxEventType, int>> guarded;
+    for (wxWindow* control : guardedControls(window)) guarded.insert({clickType(control), control->GetId()});
+    EXPECT_EQ(guarded, handledClicks());
+}
+
+TEST_P(ClickDuringTransfer, SendsNothingAndPutsTheControlBack) {
+    const bool reading = GetParam();
+    TelvanorFrm& window = connect(pagerWith("V1.3"));
+    const std::vector<wxWindow*> controls = guardedControls(window);
+    window.WxCheckBoxFernloeschung->SetValue(true);  // so its sub-boxes count
+    int clicked = 0;
+    {
+        YieldWatcher watcher(window, [&](int yield) {
+            if (yield != 5) return;
+            for (wxWindow* control : controls) {
+                const auto before = shownStates(controls);
+                const std::size_t sent = sim::commandCount();
+                userClick(control);
+                EXPECT_EQ(sim::commandCount(), sent) << control->GetName();
+                EXPECT_EQ(shownStates(controls), before) << control->GetName();
+                ++clicked;
+            }
+            EXPECT_EQ(PageBase(window.Config.PageFlags), 0u);
+            EXPECT_EQ(window.RowLabels[0]->GetLabel(), wxT("1"));
+        });
+        if (reading) {
+            pagerToPc();
+        } else {
+            wxTEST_DIALOG(pcToPager(), SuccessBox());
+        }
+    }
+    EXPECT_EQ(clicked, int(controls.size()));
+    EXPECT_EQ(sim::commandLog().size(), 32u + 16u + 6u);
+    EXPECT_FALSE(window.Learn.LearnRunning);
+    EXPECT_NE(window.Link.PagerDevice, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, ClickDuringTransfer, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Read" : "Write"); });
+
+// After a failed read-back the buzzer choice need not show what SignalBits
+// holds; a refused change returns to what it showed, not to SignalBits.
+TEST_F(TransferTest, RefusedBuzzerChoiceReturnsToItsSelectionBeforeTheClick) {
+    TelvanorFrm& window = connect(baselinePager("Telvanor KR-A7 V2.4"));
+    window.Config.SignalBits = 0x02;  // loud, as an older pager left it
+    ASSERT_EQ(window.WxChoiceSummer->GetSelection(), 2);  // "Summer aus"
+    sim::replaceReply(command(4), "E_Vibration:   ");  // no value: the read-back fails there
+    wxTEST_DIALOG(window.ReadDirectSettings(), ErrorBox());
+    ASSERT_EQ(sim::commandLog().at(4), ">List E_Vibration");
+    ASSERT_EQ(window.WxChoiceSummer->GetSelection(), 2);
+    ASSERT_EQ(buzzerChoiceFor(window.Config.SignalBits), 0);
+    const std::size_t sentBefore = sim::commandCount();
+
+    int shownAfterClick = -1;
+    {
+        YieldWatcher watcher(window, [&](int yield) {
+            if (yield != 3) return;
+            window.WxChoiceSummer->wxChoice::SetSelection(1);  // "Summer leise"
+            wxCommandEvent event(wxEVT_CHOICE, window.WxChoiceSummer->GetId());
+            event.SetEventObject(window.WxChoiceSummer);
+            window.WxChoiceSummer->GetEventHandler()->ProcessEvent(event);
+            shownAfterClick = window.WxChoiceSummer->GetSelection();
+        });
+        wxTEST_DIALOG(pcToPager(), SuccessBox());
+    }
+    EXPECT_EQ(shownAfterClick, 2);
+    EXPECT_EQ(sim::commandCount() - sentBefore, 64u + 16u + 6u);
+}
