@@ -153,3 +153,39 @@ TEST_F(TransferTest, RefusedBuzzerChoiceReturnsToItsSelectionBeforeTheClick) {
     EXPECT_EQ(shownAfterClick, 2);
     EXPECT_EQ(sim::commandCount() - sentBefore, 64u + 16u + 6u);
 }
+
+// The pager goes and comes back between two commands, and the new connection
+// gets the handle address of the old one: the transfer sends it nothing more.
+class ReopenedBetweenCommands : public TransferTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReopenedBetweenCommands, RestOfTheTransferIsNotSent) {
+    const bool reading = GetParam();
+    TelvanorFrm& window = connect(pagerWith("V1.3"));
+    sim::reuseClosedHandles();
+    hid_device* const before = window.Link.PagerDevice;
+    hid_device* reopened = nullptr;
+    {
+        YieldWatcher watcher(window, [&](int yield) {
+            if (yield != 10) return;
+            sim::unplug();
+            wxTimerEvent check(*window.WxTimerPruefen);
+            window.WxTimerPruefenTimer(check);
+            sim::replug();
+            tickConnectTimer();
+            reopened = window.Link.PagerDevice;
+            sim::clearLog();
+        });
+        if (reading) {
+            wxTEST_DIALOG(pagerToPc(), ErrorBox());
+        } else {
+            wxTEST_DIALOG(pcToPager(), ErrorBox());
+        }
+    }
+    ASSERT_EQ(reopened, before) << "the simulated pager gave the reopened pager a new address";
+    EXPECT_EQ(sim::commandLog(), std::vector<std::string>{});
+    EXPECT_EQ(window.Link.PagerDevice, reopened);
+    EXPECT_TRUE(window.WxButtonPcPager->IsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, ReopenedBetweenCommands, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Read" : "Write"); });
