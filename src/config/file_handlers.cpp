@@ -11,10 +11,6 @@
 
 namespace {
 
-void setIf(wxCheckBox* box, const std::optional<bool>& value) {
-    if (value) box->SetValue(*value);
-}
-
 // wxGTK fills GetPath only when its own dialog was accepted; a path given by
 // SetPath shows in the folder and name alone.
 std::string chosenPath(const wxFileDialog& dialog) {
@@ -47,19 +43,8 @@ void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent& event) {
     ControlsToRecords();
     if (saveDialog(*this).ShowModal() != wxID_OK) return;
 
-    PagWindowSettings settings;
-    settings.dk = WxCheckBoxDK->GetValue();
-    settings.fernloeschung = WxCheckBoxFernloeschung->GetValue();
-    settings.flSenden = WxCheckBoxFLSenden->GetValue();
-    settings.flEmpfangen = WxCheckBoxFLEmpfangen->GetValue();
-    settings.summer = WxCheckBoxSummer->GetValue();
-    settings.batteriespannung = WxCheckBoxBatteriespannung->GetValue();
-    settings.ladeEmpfang = WxCheckBoxLadeEmpfang->GetValue();
-    settings.anbleiben = WxCheckBoxAnbleiben->GetValue();
-    settings.gruppenmodus = WxCheckBoxGruppenmodus->GetValue();
-
     const std::string path = chosenPath(*WxSaveFileDialog);
-    if (path.empty() || !saveFileAtomically(path, buildPagFile(Config, settings))) {
+    if (path.empty() || !saveFileAtomically(path, buildPagFile(Config, SettingBoxesShown()))) {
         wxMessageDialog box(this, _("Die Datei konnte nicht gespeichert werden."), _("Fehler"), wxOK | wxICON_ERROR);
         box.ShowModal();
     }
@@ -73,24 +58,7 @@ void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent& event) {
     const std::string path = chosenPath(*WxOpenFileDialog);
     if (path.empty() || !readPagFile(path, Config, result)) return;
 
-    // Values set from code raise no event, so nothing reaches the pager.
-    const PagControlChanges& changes = result.controls;
-    setIf(WxCheckBoxDK, changes.dk);
-    setIf(WxCheckBoxFernloeschung, changes.fernloeschung);
-    setIf(WxCheckBoxFLSenden, changes.flSenden);
-    setIf(WxCheckBoxFLEmpfangen, changes.flEmpfangen);
-    if (changes.flSubBoxesShown) {
-        WxCheckBoxFLSenden->Show(*changes.flSubBoxesShown);
-        WxCheckBoxFLEmpfangen->Show(*changes.flSubBoxesShown);
-    }
-    setIf(WxCheckBoxSummer, changes.summer);
-    if (changes.summerChoice) WxChoiceSummer->SetSelection(*changes.summerChoice);
-    setIf(WxCheckBoxVibrationsmotor, changes.vibrationsmotor);
-    setIf(WxCheckBoxLEDS, changes.leds);
-    setIf(WxCheckBoxBatteriespannung, changes.batteriespannung);
-    setIf(WxCheckBoxLadeEmpfang, changes.ladeEmpfang);
-    setIf(WxCheckBoxAnbleiben, changes.anbleiben);
-    setIf(WxCheckBoxGruppenmodus, changes.gruppenmodus);
+    ShowSettingBoxes(withChanges(SettingBoxesShown(), result.controls));
     WxRichTextRX->AppendText(ToWx(result.log));
 
     RecordsToControls();

@@ -20,6 +20,7 @@
 #include <wx/timer.h>
 
 #include "config/config_record.h"
+#include "config/setting_boxes.h"
 #include "mainwindow/restorable_choice.h"
 #include "pager/link_state.h"
 
@@ -38,6 +39,11 @@ public:
     void CreateGUIControls();
     void RecordsToControls();
     void ControlsToRecords();
+    // The setting boxes that a file and "PC -> Pager" take from the window,
+    // and that loading a file sets. Values set from code raise no event, so
+    // showing them sends nothing to the pager.
+    SettingBoxes SettingBoxesShown() const;
+    void ShowSettingBoxes(const SettingBoxes& boxes);
     void ApplyTextLimits();
     void WxRadioButton1B16Click(wxCommandEvent& event);
     void WxRadioButton17B32Click(wxCommandEvent& event);
