@@ -1,8 +1,10 @@
 // A running transfer owns the link: every click that would send a command or
 // change the record is refused, and the clicked control shows its state from
 // before the click again.
-#include <string>
+#include <chrono>
+#include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "pager/transfer_session.h"
@@ -189,3 +191,59 @@ TEST_P(ReopenedBetweenCommands, RestOfTheTransferIsNotSent) {
 
 INSTANTIATE_TEST_SUITE_P(Transfers, ReopenedBetweenCommands, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Read" : "Write"); });
+
+namespace {
+
+// Real input through the X server, as the user gives it.
+void xdotool(const std::string& arguments) {
+    ASSERT_EQ(std::system(("timeout 5 xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+void pointAt(wxWindow* control) {
+    const wxRect area = control->GetScreenRect();
+    xdotool("mousemove " + std::to_string(area.GetLeft() + 6) + " " +
+            std::to_string(area.GetTop() + area.GetHeight() / 2));
+}
+
+}  // namespace
+
+// Real clicks and a turn of the mouse wheel over the buzzer choice during a
+// write: the toolkit changes each control, the guard puts it back, and the
+// write sends what the window showed before.
+TEST_F(TransferTest, RealInputDuringAWriteIsPutBack) {
+    TelvanorFrm& window = connect(baselinePager("Telvanor KR-A7 V2.4"));
+    window.Show();
+    window.Raise();
+    for (int i = 0; i < 20; ++i) wxYield();
+    sim::setLatency(std::chrono::milliseconds(10));
+    wxWindow* const controls[] = {window.WxCheckBoxVibrationsmotor, window.WxChoiceSummer,
+                                  window.WxRadioButton17B32};
+    const std::vector<wxWindow*> all(std::begin(controls), std::end(controls));
+    const auto before = shownStates(all);
+    int reached = 0;
+    auto count = [&](wxCommandEvent& event) {
+        ++reached;
+        event.Skip();
+    };
+    window.WxCheckBoxVibrationsmotor->Bind(wxEVT_CHECKBOX, count);
+    window.WxChoiceSummer->Bind(wxEVT_CHOICE, count);
+    window.WxRadioButton17B32->Bind(wxEVT_RADIOBUTTON, count);
+    {
+        YieldWatcher watcher(window, [&](int yield) {
+            if (yield != 1) return;
+            pointAt(window.WxCheckBoxVibrationsmotor);
+            xdotool("click 1");
+            pointAt(window.WxChoiceSummer);
+            xdotool("click 4");  // the wheel: the choice takes the item above
+            pointAt(window.WxRadioButton17B32);
+            xdotool("click 1");
+        });
+        wxTEST_DIALOG(pcToPager(), SuccessBox());
+    }
+    EXPECT_EQ(reached, 3) << "not every input reached its control";
+    EXPECT_EQ(shownStates(all), before);
+    const std::vector<std::string>& log = sim::commandLog();
+    ASSERT_EQ(log.size(), 64u + 16u + 6u);
+    EXPECT_EQ(log[80 + 1], ">Setze E_Vibration:000");
+    EXPECT_EQ(PageBase(window.Config.PageFlags), 0u);
+}

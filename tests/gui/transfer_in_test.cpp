@@ -47,27 +47,6 @@ std::vector<std::string> readCommands(unsigned records, const std::vector<std::s
     return commands;
 }
 
-void expectSamePager(const sim::PagerState& expected, const sim::PagerState& actual) {
-    for (std::size_t n = 0; n < expected.records.size(); ++n) {
-        EXPECT_EQ(actual.records[n].text, expected.records[n].text) << "record " << n;
-        EXPECT_EQ(actual.records[n].id, expected.records[n].id) << "record " << n;
-    }
-    for (std::size_t k = 0; k < expected.groupCalls.size(); ++k) {
-        EXPECT_EQ(actual.groupCalls[k].text, expected.groupCalls[k].text) << "group call " << k;
-        EXPECT_EQ(actual.groupCalls[k].key, expected.groupCalls[k].key) << "group call " << k;
-        EXPECT_EQ(actual.groupCalls[k].station, expected.groupCalls[k].station) << "group call " << k;
-    }
-    EXPECT_EQ(actual.remoteEraseMode, expected.remoteEraseMode);
-    EXPECT_EQ(actual.remoteEraseText, expected.remoteEraseText);
-    EXPECT_EQ(actual.prefixLeft, expected.prefixLeft);
-    EXPECT_EQ(actual.prefixRight, expected.prefixRight);
-    EXPECT_EQ(actual.pagerName, expected.pagerName);
-    EXPECT_EQ(actual.threeChannel, expected.threeChannel);
-    EXPECT_EQ(actual.batteryDisplay, expected.batteryDisplay);
-    EXPECT_EQ(actual.signalBits, expected.signalBits);
-    EXPECT_EQ(actual.configBits, expected.configBits);
-}
-
 class WholeConfiguration : public TransferTest, public ::testing::WithParamInterface<Model> {};
 
 }  // namespace
@@ -143,7 +122,7 @@ TEST_P(WholeConfiguration, ReadsThePagerAndWritesItBackUnchanged) {
     for (unsigned n = 0; n < model.records; ++n) EXPECT_EQ(log[n], recordWrite(n, pager.records[n]));
     for (unsigned k = 0; k < 16; ++k) EXPECT_EQ(log[model.records + k], groupCallWrite(k, pager.groupCalls[k]));
     EXPECT_EQ(std::vector<std::string>(log.begin() + model.records + 16, log.end()), model.settingsWrites);
-    expectSamePager(pager, sim::state());
+    EXPECT_TRUE(samePager(sim::state(), pager));
     EXPECT_EQ(window.WxGaugeDaten->GetValue(), 0);
 }
 
