@@ -194,15 +194,16 @@ INSTANTIATE_TEST_SUITE_P(Transfers, ReopenedBetweenCommands, ::testing::Bool(),
 
 namespace {
 
-// Real input through the X server, as the user gives it.
+// Real input through the X server, as the user gives it: one xdotool run, so
+// that it is all on its way before the transfer greys its panels.
 void xdotool(const std::string& arguments) {
     ASSERT_EQ(std::system(("timeout 5 xdotool " + arguments).c_str()), 0) << arguments;
 }
 
-void pointAt(wxWindow* control) {
+std::string pointAt(wxWindow* control) {
     const wxRect area = control->GetScreenRect();
-    xdotool("mousemove " + std::to_string(area.GetLeft() + 6) + " " +
-            std::to_string(area.GetTop() + area.GetHeight() / 2));
+    return "mousemove " + std::to_string(area.GetLeft() + 6) + " " +
+           std::to_string(area.GetTop() + area.GetHeight() / 2) + " ";
 }
 
 }  // namespace
@@ -228,15 +229,13 @@ TEST_F(TransferTest, RealInputDuringAWriteIsPutBack) {
     window.WxCheckBoxVibrationsmotor->Bind(wxEVT_CHECKBOX, count);
     window.WxChoiceSummer->Bind(wxEVT_CHOICE, count);
     window.WxRadioButton17B32->Bind(wxEVT_RADIOBUTTON, count);
+    // The wheel (button 4) moves the choice to the item above.
+    const std::string input = pointAt(window.WxCheckBoxVibrationsmotor) + "click 1 " +
+                              pointAt(window.WxChoiceSummer) + "click 4 " + pointAt(window.WxRadioButton17B32) +
+                              "click 1";
     {
         YieldWatcher watcher(window, [&](int yield) {
-            if (yield != 1) return;
-            pointAt(window.WxCheckBoxVibrationsmotor);
-            xdotool("click 1");
-            pointAt(window.WxChoiceSummer);
-            xdotool("click 4");  // the wheel: the choice takes the item above
-            pointAt(window.WxRadioButton17B32);
-            xdotool("click 1");
+            if (yield == 0) xdotool(input);
         });
         wxTEST_DIALOG(pcToPager(), SuccessBox());
     }
