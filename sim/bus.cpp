@@ -40,6 +40,9 @@ void resetBus() {
     b.plugFile.clear();
     b.logFile.clear();
     ++b.epoch;
+    b.reuseHandles = false;
+    delete b.spareHandle;
+    b.spareHandle = nullptr;
     b.invalidHandleCalls = 0;
     b.globalError.clear();
 }

@@ -59,6 +59,8 @@ struct Bus {
     std::string logFile;
     unsigned epoch = 1;
     std::set<hid_device*> handles;  // open handles
+    bool reuseHandles = false;
+    hid_device* spareHandle = nullptr;  // closed last, given out again when reuseHandles is on
     int invalidHandleCalls = 0;
     std::wstring globalError;
 };

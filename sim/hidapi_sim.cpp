@@ -58,7 +58,9 @@ void freeInfo(hid_device_info* info) {
 
 hid_device* openPager(std::size_t index) {
     Bus& b = bus();
-    auto* device = new hid_device_{};
+    hid_device* device = b.spareHandle ? b.spareHandle : new hid_device_{};
+    b.spareHandle = nullptr;
+    *device = hid_device_{};
     device->epoch = b.epoch;
     device->pager = int(index);
     device->generation = b.pagers[index].generation;
@@ -248,9 +250,16 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev) {
     if (dev == nullptr) return;
     if (!knownHandle(dev)) return;
     if (Pager* owner = handlePager(dev)) ++owner->counters.closes;
-    bus().handles.erase(dev);
+    Bus& b = bus();
+    b.handles.erase(dev);
     freeInfo(dev->info);
-    delete dev;
+    dev->info = nullptr;
+    if (b.reuseHandles) {
+        delete b.spareHandle;
+        b.spareHandle = dev;
+    } else {
+        delete dev;
+    }
 }
 
 int HID_API_EXPORT_CALL hid_get_manufacturer_string(hid_device* dev, wchar_t* string, size_t maxlen) {

@@ -75,6 +75,9 @@ void applyEnvironment();
 int plug(const PagerState& state = baseline());  // plugged in, enumerated in plug order; returns its number
 void unplug(int pager = 0);  // gone: its handles fail, enumeration no longer lists it; waiting reports are lost
 void replug(int pager = 0);  // back with the same state; the old handles stay dead, a new hid_open is needed
+// From now on the next hid_open hands out the address of the handle closed
+// last, as freed memory is often given out again; until reset().
+void reuseClosedHandles();
 
 // The functions taking a pager number throw std::out_of_range for a pager
 // that was never plugged.

@@ -14,10 +14,6 @@
 
 namespace {
 
-void setIf(wxCheckBox* box, const std::optional<bool>& value) {
-    if (value) box->SetValue(*value);
-}
-
 // wxGTK fills GetPath only when its own dialog was accepted; a path given by
 // SetPath shows in the folder and name alone.
 std::string chosenPath(const wxFileDialog& dialog) {
@@ -62,33 +58,22 @@ bool replaceConfirmed(wxWindow& parent, const std::string& path) {
 
 }  // namespace
 
-void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent&) {
-    if (TransferRunning) return;
+void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     ControlsToRecords();
     if (saveDialog(*this).ShowModal() != wxID_OK) return;
-
-    PagWindowSettings settings;
-    settings.dk = WxCheckBoxDK->GetValue();
-    settings.fernloeschung = WxCheckBoxFernloeschung->GetValue();
-    settings.flSenden = WxCheckBoxFLSenden->GetValue();
-    settings.flEmpfangen = WxCheckBoxFLEmpfangen->GetValue();
-    settings.summer = WxCheckBoxSummer->GetValue();
-    settings.batteriespannung = WxCheckBoxBatteriespannung->GetValue();
-    settings.ladeEmpfang = WxCheckBoxLadeEmpfang->GetValue();
-    settings.anbleiben = WxCheckBoxAnbleiben->GetValue();
-    settings.gruppenmodus = WxCheckBoxGruppenmodus->GetValue();
 
     const std::string typed = chosenPath(*WxSaveFileDialog);
     const std::string path = typed.empty() ? typed : withPagExtension(typed);
     if (path != typed && !replaceConfirmed(*this, path)) return;
-    if (path.empty() || !saveFile(path, buildPagFile(Config, settings))) {
+    if (path.empty() || !saveFile(path, buildPagFile(Config, SettingBoxesShown()))) {
         wxMessageDialog box(this, _("Die Datei konnte nicht gespeichert werden."), _("Fehler"), wxOK | wxICON_ERROR);
         box.ShowModal();
     }
 }
 
-void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
-    if (TransferRunning) return;
+void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     if (openDialog(*this).ShowModal() != wxID_OK) return;
 
     PagLoadResult result;
@@ -96,24 +81,7 @@ void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent&) {
     // The view keeps no more lines than this, so neither does the reader.
     if (path.empty() || !readPagFile(path, Config, result, kLogLinesKept)) return;
 
-    // Values set from code raise no event, so nothing reaches the pager.
-    const PagControlChanges& changes = result.controls;
-    setIf(WxCheckBoxDK, changes.dk);
-    setIf(WxCheckBoxFernloeschung, changes.fernloeschung);
-    setIf(WxCheckBoxFLSenden, changes.flSenden);
-    setIf(WxCheckBoxFLEmpfangen, changes.flEmpfangen);
-    if (changes.flSubBoxesShown) {
-        WxCheckBoxFLSenden->Show(*changes.flSubBoxesShown);
-        WxCheckBoxFLEmpfangen->Show(*changes.flSubBoxesShown);
-    }
-    setIf(WxCheckBoxSummer, changes.summer);
-    if (changes.summerChoice) WxChoiceSummer->SetSelection(*changes.summerChoice);
-    setIf(WxCheckBoxVibrationsmotor, changes.vibrationsmotor);
-    setIf(WxCheckBoxLEDS, changes.leds);
-    setIf(WxCheckBoxBatteriespannung, changes.batteriespannung);
-    setIf(WxCheckBoxLadeEmpfang, changes.ladeEmpfang);
-    setIf(WxCheckBoxAnbleiben, changes.anbleiben);
-    setIf(WxCheckBoxGruppenmodus, changes.gruppenmodus);
+    ShowSettingBoxes(withChanges(SettingBoxesShown(), result.controls));
     AppendLogText(*WxRichTextRX, ToWx(result.log));
 
     RecordsToControls();

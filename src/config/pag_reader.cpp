@@ -112,7 +112,7 @@ private:
     void apply(std::string_view line, std::string_view value) {
         auto has = [line](const char* key) { return line.find(key) != std::string_view::npos; };
         const char first = value.empty() ? '\0' : value[0];
-        PagControlChanges& controls = result_.controls;
+        SettingBoxChanges& controls = result_.controls;
 
         if (has("Pagername:")) {
             config_.PagerName = std::string(value.substr(0, kMaxPagerNameLength));
@@ -120,7 +120,7 @@ private:
             config_.RemoteEraseText = std::string(value.substr(0, kMaxRemoteEraseTextLength));
         } else if (has("Dreikanal:")) {
             config_.ThreeChannel = first == '1' ? 1 : 0;
-            controls.dk = first == '1';
+            controls.threeChannel = first == '1';
         } else if (has("Prefix1:")) {
             config_.PrefixLeft = std::string(value.substr(0, kMaxPrefixLength));
         } else if (has("Prefix2:")) {
@@ -130,17 +130,17 @@ private:
         } else if (has("Summer:")) {
             applySignalBits(value);
         } else if (has("Batterie:")) {
-            controls.batteriespannung = first == '1';
+            controls.batteryDisplay = first == '1';
         } else if (has("LEmpfang:") && config_.FirmwareIndex != 0) {
             const bool charging = first == '1' || first == '3';
             const bool stayOn = first == '2' || first == '3';
-            controls.ladeEmpfang = charging;
-            controls.anbleiben = stayOn;
+            controls.chargingReception = charging;
+            controls.stayOn = stayOn;
             config_.ConfigBits = uint8_t((config_.ConfigBits & ~3u) | (charging ? 1u : 0u) | (stayOn ? 2u : 0u));
         } else if (has("Konfig:")) {
             const unsigned char code = static_cast<unsigned char>(first);
             const bool groupMode = code >= 0x34 && code <= 0x7F;
-            controls.gruppenmodus = groupMode;
+            controls.groupMode = groupMode;
             config_.ConfigBits = uint8_t(groupMode ? config_.ConfigBits | 4u : config_.ConfigBits & ~4u);
         } else if (has("Eintrag:")) {
             if (nextEntry_ < std::min<std::size_t>(config_.RecordCount, config_.TableTransmitterRecords.size()))
@@ -154,31 +154,31 @@ private:
         unsigned mode = first >= '0' && first <= '9' ? unsigned(first - '0') : 0u;
         config_.RemoteEraseFlag4 = (mode & 4u) ? 1 : 0;
         mode &= ~4u;
-        PagControlChanges& controls = result_.controls;
+        SettingBoxChanges& controls = result_.controls;
         if (mode >= 1 && mode <= 3) {
-            controls.fernloeschung = true;
-            controls.flSenden = (mode & 1u) != 0;
-            controls.flEmpfangen = (mode & 2u) != 0;
-            controls.flSubBoxesShown = true;
+            controls.remoteErase = true;
+            controls.remoteEraseReceive = (mode & 1u) != 0;
+            controls.remoteEraseSend = (mode & 2u) != 0;
+            controls.remoteEraseSubBoxesShown = true;
         } else {
-            controls.fernloeschung = false;
-            controls.flSubBoxesShown = false;
+            controls.remoteErase = false;
+            controls.remoteEraseSubBoxesShown = false;
         }
     }
 
     void applySignalBits(std::string_view value) {
         config_.SignalBits = uint8_t(decimalValue(value) & 0x0Fu);
         const uint8_t bits = config_.SignalBits;
-        PagControlChanges& controls = result_.controls;
+        SettingBoxChanges& controls = result_.controls;
         if (config_.FirmwareIndex == 0) {
-            controls.summer = !value.empty() && value[0] == '2';
+            controls.buzzerBox = !value.empty() && value[0] == '2';
         } else if (isVersionOnlyFirmware(config_.FirmwareIndex)) {
-            controls.summer = (bits & 2u) != 0;
-            controls.vibrationsmotor = (bits & 1u) != 0;
+            controls.buzzerBox = (bits & 2u) != 0;
+            controls.vibration = (bits & 1u) != 0;
             controls.leds = (bits & 4u) != 0;
         } else {
-            controls.summerChoice = buzzerChoiceFor(bits);
-            controls.vibrationsmotor = (bits & 1u) != 0;
+            controls.buzzerChoice = buzzerChoiceFor(bits);
+            controls.vibration = (bits & 1u) != 0;
             controls.leds = (bits & 4u) != 0;
         }
     }

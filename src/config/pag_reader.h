@@ -15,27 +15,11 @@
 #include <string_view>
 
 #include "config/config_record.h"
-
-// What a file sets in the window besides the record; unset means the control
-// keeps its state. Named after their controls.
-struct PagControlChanges {
-    std::optional<bool> dk;                // WxCheckBoxDK
-    std::optional<bool> fernloeschung;     // WxCheckBoxFernloeschung
-    std::optional<bool> flSenden;          // WxCheckBoxFLSenden ("empfangen")
-    std::optional<bool> flEmpfangen;       // WxCheckBoxFLEmpfangen ("aussenden")
-    std::optional<bool> flSubBoxesShown;   // both remote-erase sub-boxes shown or hidden
-    std::optional<bool> summer;            // WxCheckBoxSummer
-    std::optional<int> summerChoice;       // WxChoiceSummer: 0 loud, 1 quiet, 2 off
-    std::optional<bool> vibrationsmotor;   // WxCheckBoxVibrationsmotor
-    std::optional<bool> leds;              // WxCheckBoxLEDS
-    std::optional<bool> batteriespannung;  // WxCheckBoxBatteriespannung
-    std::optional<bool> ladeEmpfang;       // WxCheckBoxLadeEmpfang
-    std::optional<bool> anbleiben;         // WxCheckBoxAnbleiben
-    std::optional<bool> gruppenmodus;      // WxCheckBoxGruppenmodus
-};
+#include "config/setting_boxes.h"
 
 struct PagLoadResult {
-    PagControlChanges controls;
+    // What the file sets in the window's boxes besides the record.
+    SettingBoxChanges controls;
     // Bytes to append to the receive log: every line read and what the reader
     // made of it, lines ending in LF or CR. Only the newest logLinesKept lines
     // where the reader is given that bound.

@@ -27,26 +27,21 @@ std::string threeDigits(unsigned value) {
 
 }  // namespace
 
-unsigned remoteEraseMode(const PagWindowSettings& settings, int remoteEraseFlag4) {
-    return unsigned(composeRemoteEraseMode(settings.fernloeschung, settings.flSenden,
-                                           settings.flEmpfangen, remoteEraseFlag4));
-}
-
-std::string buildPagFile(const ConfigRecord& config, const PagWindowSettings& settings) {
+std::string buildPagFile(const ConfigRecord& config, const SettingBoxes& boxes) {
     std::string out;
     addLine(out, "Pagername:", config.PagerName);
     addLine(out, "Fernloeschung:", config.RemoteEraseText);
     addLine(out, "Prefix1:", config.PrefixLeft);
     addLine(out, "Prefix2:", config.PrefixRight);
-    if (isThreeChannelModel(config.FirmwareIndex)) addLine(out, "Dreikanal:", settings.dk ? "1" : "0");
-    addLine(out, "FModus:", std::to_string(remoteEraseMode(settings, config.RemoteEraseFlag4)));
+    if (isThreeChannelModel(config.FirmwareIndex)) addLine(out, "Dreikanal:", boxes.threeChannel ? "1" : "0");
+    addLine(out, "FModus:", std::to_string(remoteEraseMode(boxes, config.RemoteEraseFlag4)));
     if (config.FirmwareIndex == 0)
-        addLine(out, "Summer:", settings.summer ? "2" : "0");
+        addLine(out, "Summer:", boxes.buzzerBox ? "2" : "0");
     else
         addLine(out, "Summer:", std::to_string(unsigned(config.SignalBits)));
-    addLine(out, "Batterie:", settings.batteriespannung ? "1" : "0");
-    addLine(out, "LEmpfang:", std::to_string((settings.ladeEmpfang ? 1 : 0) + (settings.anbleiben ? 2 : 0)));
-    addLine(out, "Konfig:", settings.gruppenmodus ? "4" : "0");
+    addLine(out, "Batterie:", boxes.batteryDisplay ? "1" : "0");
+    addLine(out, "LEmpfang:", std::to_string((boxes.chargingReception ? 1 : 0) + (boxes.stayOn ? 2 : 0)));
+    addLine(out, "Konfig:", boxes.groupMode ? "4" : "0");
 
     const std::size_t entries = std::min<std::size_t>(config.RecordCount, config.TableTransmitterRecords.size());
     for (std::size_t i = 0; i < entries; ++i) {

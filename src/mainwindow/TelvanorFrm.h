@@ -20,6 +20,8 @@
 #include <wx/timer.h>
 
 #include "config/config_record.h"
+#include "config/setting_boxes.h"
+#include "mainwindow/restorable_choice.h"
 #include "pager/link_state.h"
 
 // Set by the "-b" switch; shows the "Bootloader" button.
@@ -37,6 +39,11 @@ public:
     void CreateGUIControls();
     void RecordsToControls();
     void ControlsToRecords();
+    // The setting boxes that a file and "PC -> Pager" take from the window,
+    // and that loading a file sets. Values set from code raise no event, so
+    // showing them sends nothing to the pager.
+    SettingBoxes SettingBoxesShown() const;
+    void ShowSettingBoxes(const SettingBoxes& boxes);
     void ApplyTextLimits();
     void WxRadioButton1B16Click(wxCommandEvent& event);
     void WxRadioButton17B32Click(wxCommandEvent& event);
@@ -89,16 +96,23 @@ public:
     void WxButtonSpeichernClick(wxCommandEvent& event);
     void WxButtonOeffnenClick(wxCommandEvent& event);
 
+    // ---- the transfer's ownership of the link ----
+    // A whole-configuration transfer runs: it owns the link and the record
+    // until it ends. Every handler that would send a command or change the
+    // record asks this first.
+    bool TransferOwnsLink() const { return TransferRunning != 0; }
+    // The guard of every click handler that must not interleave with a
+    // transfer: true while one runs, and the clicked control then shows its
+    // state from before the click again.
+    bool RefusedDuringTransfer(wxCommandEvent& event);
+    // The window was closed while a transfer still used it; the transfer
+    // destroys it when it ends.
+    bool ClosePending() const { return CloseRequested != 0; }
+
     // ---- state ----
     ConfigRecord Config;  // the one configuration record
     LinkState Link;
     LearnState Learn;
-    // A whole-configuration transfer is running: other handlers that would send
-    // commands or change the record must not interleave with it.
-    int TransferRunning = 0;
-    // The window was closed while a handler still runs; it is destroyed when
-    // that handler returns.
-    int CloseRequested = 0;
 
     // Row-indexed views of the record rows (index 0 is row 1), filled by
     // CreateGUIControls.
@@ -143,7 +157,7 @@ public:
     wxStaticText* WxStaticText4 = nullptr;
     wxStaticText* WxStaticText3 = nullptr;
     wxCheckBox* WxCheckBoxAutoUpdate = nullptr;
-    wxChoice* WxChoiceSummer = nullptr;
+    RestorableChoice* WxChoiceSummer = nullptr;
     wxCheckBox* WxCheckBoxGruppenmodus = nullptr;
     wxCheckBox* WxCheckBoxFLEmpfangen = nullptr;
     wxCheckBox* WxCheckBoxFLSenden = nullptr;
@@ -326,5 +340,10 @@ public:
     wxPanel* WxPanelSammelrufe = nullptr;
 
 private:
+    // Set and cleared only by the transfer's session.
+    friend class TransferSession;
+    int TransferRunning = 0;
+    int CloseRequested = 0;
+
     wxDECLARE_EVENT_TABLE();
 };

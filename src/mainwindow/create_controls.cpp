@@ -312,8 +312,9 @@ void TelvanorFrm::CreateGUIControls() {
     buzzerItems.Add(wxT("Summer laut"));
     buzzerItems.Add(wxT("Summer leise"));
     buzzerItems.Add(wxT("Summer aus"));
-    WxChoiceSummer = makeChoice(direct, ControlId::WxChoiceSummer, wxPoint(9, 84), wxSize(145, 21), buzzerItems,
-                                "WxChoiceSummer");
+    // A change refused during a transfer returns to the selection it replaced.
+    WxChoiceSummer = new RestorableChoice(direct, ControlId::WxChoiceSummer, wxPoint(9, 84), wxSize(145, 21),
+                                          buzzerItems, "WxChoiceSummer");
     WxChoiceSummer->Show(false);
     WxChoiceSummer->SetSelection(2);
     WxCheckBoxAutoUpdate = makeCheckBox(direct, ControlId::WxCheckBoxAutoUpdate, wxT("auto Update"), wxPoint(6, 8),

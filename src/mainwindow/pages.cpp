@@ -11,13 +11,6 @@ constexpr std::array<std::array<int, 3>, 4> kPageFlags = {{{0, 0, 0}, {1, 0, 0},
 
 void showPage(TelvanorFrm& frame, int page) {
     ConfigRecord& config = frame.Config;
-    if (frame.TransferRunning) {
-        // The page stays; so does its button.
-        wxRadioButton* const buttons[] = {frame.WxRadioButton1B16, frame.WxRadioButton17B32,
-                                          frame.WxRadioButton33B48, frame.WxRadioButton49B64};
-        buttons[PageBase(config.PageFlags) / 16]->SetValue(true);
-        return;
-    }
     // Only the texts of the page left are kept; the group calls and the four
     // texts show the record's values again.
     const unsigned oldBase = PageBase(config.PageFlags);
@@ -38,13 +31,13 @@ void showPage(TelvanorFrm& frame, int page) {
 // A page change or a deletion in the middle of a transfer would store the
 // window's old texts over what the transfer has read: both do nothing then.
 
-void TelvanorFrm::WxRadioButton1B16Click(wxCommandEvent&) { showPage(*this, 0); }
-void TelvanorFrm::WxRadioButton17B32Click(wxCommandEvent&) { showPage(*this, 1); }
-void TelvanorFrm::WxRadioButton33B48Click(wxCommandEvent&) { showPage(*this, 2); }
-void TelvanorFrm::WxRadioButton49B64Click(wxCommandEvent&) { showPage(*this, 3); }
+void TelvanorFrm::WxRadioButton1B16Click(wxCommandEvent& event) { if (!RefusedDuringTransfer(event)) showPage(*this, 0); }
+void TelvanorFrm::WxRadioButton17B32Click(wxCommandEvent& event) { if (!RefusedDuringTransfer(event)) showPage(*this, 1); }
+void TelvanorFrm::WxRadioButton33B48Click(wxCommandEvent& event) { if (!RefusedDuringTransfer(event)) showPage(*this, 2); }
+void TelvanorFrm::WxRadioButton49B64Click(wxCommandEvent& event) { if (!RefusedDuringTransfer(event)) showPage(*this, 3); }
 
 void TelvanorFrm::WxButtonLoeschenClick(wxCommandEvent& event) {
-    if (TransferRunning) return;
+    if (RefusedDuringTransfer(event)) return;
     const auto& ids = ControlId::kRowDeleteButtons;
     const auto found = std::find(ids.begin(), ids.end(), event.GetId());
     if (found == ids.end()) return;

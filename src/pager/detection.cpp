@@ -16,8 +16,7 @@ void showEnabled(wxWindow* control, bool on) {
 
 void TelvanorFrm::DetectFirmware() {
     Config.FirmwareIndex = 0;
-    Link.CommandText = protocol::kVersionQuery;
-    if (SendCommand(Link.CommandText)) Config.FirmwareIndex = firmware::detectFirmwareIndex(Link.ReplyText);
+    if (SendCommand(protocol::kVersionQuery)) Config.FirmwareIndex = firmware::detectFirmwareIndex(Link.ReplyText);
 
     const firmware::ModelProfile profile = firmware::profileFor(Config.FirmwareIndex);
     Config.RecordCount = profile.recordCount;

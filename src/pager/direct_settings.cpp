@@ -19,76 +19,65 @@ void sendSetting(TelvanorFrm& frame, const std::string& command, std::string_vie
         frame.ReportTransferError();
 }
 
-// A transfer owns the pager and the record while it runs. The user's click has
-// already toggled the box, so it is put back to match the record.
-bool blockedByTransfer(const TelvanorFrm& frame, wxCheckBox* box) {
-    if (!frame.TransferRunning) return false;
-    box->SetValue(!box->GetValue());
-    return true;
-}
-
 }  // namespace
 
-void TelvanorFrm::WxCheckBoxBatteriespannungClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxBatteriespannung)) return;
+void TelvanorFrm::WxCheckBoxBatteriespannungClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     sendSetting(*this, protocol::formatBatteryDisplay(WxCheckBoxBatteriespannung->GetValue()),
                 kAccepted);
 }
 
-void TelvanorFrm::WxCheckBoxSummerClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxSummer)) return;
+void TelvanorFrm::WxCheckBoxSummerClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     Config.SignalBits = direct::withBits(Config.SignalBits, direct::kBuzzerLoud,
                                          WxCheckBoxSummer->GetValue());
     sendSetting(*this, protocol::formatSignalBits(Config.SignalBits), kAccepted);
 }
 
-void TelvanorFrm::WxCheckBoxVibrationsmotorClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxVibrationsmotor)) return;
+void TelvanorFrm::WxCheckBoxVibrationsmotorClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     Config.SignalBits = direct::withBits(Config.SignalBits, direct::kVibration,
                                          WxCheckBoxVibrationsmotor->GetValue());
     sendSetting(*this, protocol::formatSignalBits(Config.SignalBits), kAccepted);
 }
 
-void TelvanorFrm::WxCheckBoxLEDSClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxLEDS)) return;
+void TelvanorFrm::WxCheckBoxLEDSClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     Config.SignalBits =
         direct::withBits(Config.SignalBits, direct::kLeds, WxCheckBoxLEDS->GetValue());
     sendSetting(*this, protocol::formatSignalBits(Config.SignalBits), kAccepted);
 }
 
-void TelvanorFrm::WxCheckBoxLadeEmpfangClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxLadeEmpfang)) return;
+void TelvanorFrm::WxCheckBoxLadeEmpfangClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     Config.ConfigBits = direct::withBits(Config.ConfigBits, direct::kReceiveWhileCharging,
                                          WxCheckBoxLadeEmpfang->GetValue());
     sendSetting(*this, protocol::formatConfigBits(Config.ConfigBits), kConfigAccepted);
 }
 
-void TelvanorFrm::WxCheckBoxAnbleibenClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxAnbleiben)) return;
+void TelvanorFrm::WxCheckBoxAnbleibenClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     Config.ConfigBits = direct::withBits(Config.ConfigBits, direct::kStayOnAfterCharging,
                                          WxCheckBoxAnbleiben->GetValue());
     sendSetting(*this, protocol::formatConfigBits(Config.ConfigBits), kConfigAccepted);
 }
 
-void TelvanorFrm::WxCheckBoxGruppenmodusClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxGruppenmodus)) return;
+void TelvanorFrm::WxCheckBoxGruppenmodusClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     Config.ConfigBits = direct::withBits(Config.ConfigBits, direct::kGroupMode,
                                          WxCheckBoxGruppenmodus->GetValue());
     sendSetting(*this, protocol::formatConfigBits(Config.ConfigBits), kConfigAccepted);
 }
 
-void TelvanorFrm::WxChoiceSummerSelected(wxCommandEvent&) {
-    if (TransferRunning) {
-        WxChoiceSummer->SetSelection(direct::buzzerChoiceFor(Config.SignalBits));
-        return;
-    }
+void TelvanorFrm::WxChoiceSummerSelected(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     Config.SignalBits =
         direct::signalBitsForBuzzerChoice(Config.SignalBits, WxChoiceSummer->GetSelection());
     sendSetting(*this, protocol::formatSignalBits(Config.SignalBits), kAccepted);
 }
 
-void TelvanorFrm::WxCheckBoxFernloeschungClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxFernloeschung)) return;
+void TelvanorFrm::WxCheckBoxFernloeschungClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     bool on = WxCheckBoxFernloeschung->GetValue();
     if (on) {
         WxCheckBoxFLSenden->SetValue(true);
@@ -97,7 +86,7 @@ void TelvanorFrm::WxCheckBoxFernloeschungClick(wxCommandEvent&) {
     // Hidden sub-boxes keep their ticks for the next time they show.
     WxCheckBoxFLSenden->Show(on);
     WxCheckBoxFLEmpfangen->Show(on);
-    int mode = protocol::composeRemoteEraseMode(on, WxCheckBoxFLSenden->GetValue(),
+    int mode = composeRemoteEraseMode(on, WxCheckBoxFLSenden->GetValue(),
                                                 WxCheckBoxFLEmpfangen->GetValue(),
                                                 Config.RemoteEraseFlag4);
     sendSetting(*this, protocol::formatRemoteEraseMode(mode), kAccepted);
@@ -107,8 +96,7 @@ namespace {
 
 // Both sub-boxes share this: remote erase with neither direction is remote
 // erase off, so the group closes.
-void remoteEraseSubBoxClicked(TelvanorFrm& frame, wxCheckBox* clicked) {
-    if (blockedByTransfer(frame, clicked)) return;
+void remoteEraseSubBoxClicked(TelvanorFrm& frame) {
     bool receive = frame.WxCheckBoxFLSenden->GetValue();   // "empfangen"
     bool send = frame.WxCheckBoxFLEmpfangen->GetValue();   // "aussenden"
     bool on = receive || send;
@@ -117,39 +105,41 @@ void remoteEraseSubBoxClicked(TelvanorFrm& frame, wxCheckBox* clicked) {
         frame.WxCheckBoxFLEmpfangen->Hide();
         frame.WxCheckBoxFernloeschung->SetValue(false);
     }
-    int mode = protocol::composeRemoteEraseMode(on, receive, send, frame.Config.RemoteEraseFlag4);
+    int mode = composeRemoteEraseMode(on, receive, send, frame.Config.RemoteEraseFlag4);
     sendSetting(frame, protocol::formatRemoteEraseMode(mode), kAccepted);
 }
 
 }  // namespace
 
-void TelvanorFrm::WxCheckBoxFLSendenClick(wxCommandEvent&) {
-    remoteEraseSubBoxClicked(*this, WxCheckBoxFLSenden);
+void TelvanorFrm::WxCheckBoxFLSendenClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
+    remoteEraseSubBoxClicked(*this);
 }
 
-void TelvanorFrm::WxCheckBoxFLEmpfangenClick(wxCommandEvent&) {
-    remoteEraseSubBoxClicked(*this, WxCheckBoxFLEmpfangen);
+void TelvanorFrm::WxCheckBoxFLEmpfangenClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
+    remoteEraseSubBoxClicked(*this);
 }
 
-void TelvanorFrm::WxCheckBoxGRTSClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxGRTS)) return;
+void TelvanorFrm::WxCheckBoxGRTSClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     sendSetting(*this, protocol::formatGroupCallsAsTableCalls(WxCheckBoxGRTS->GetValue()),
                 kAccepted);
 }
 
-void TelvanorFrm::WxCheckBoxDKClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxDK)) return;
+void TelvanorFrm::WxCheckBoxDKClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     Config.ThreeChannel = WxCheckBoxDK->GetValue() ? 1 : 0;
     sendSetting(*this, protocol::formatThreeChannelDirect(Config.ThreeChannel), kAccepted);
 }
 
-void TelvanorFrm::WxCheckBoxAutoUpdateClick(wxCommandEvent&) {
-    if (blockedByTransfer(*this, WxCheckBoxAutoUpdate)) return;
+void TelvanorFrm::WxCheckBoxAutoUpdateClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     Config.AutoUpdate = WxCheckBoxAutoUpdate->GetValue() ? 1 : 0;
 }
 
-void TelvanorFrm::WxButtonBootloaderClick(wxCommandEvent&) {
-    if (TransferRunning) return;
+void TelvanorFrm::WxButtonBootloaderClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     // Any reply counts: the pager is about to leave its firmware.
     if (!SendCommand(protocol::kBootloader)) {
         ReportTransferError();

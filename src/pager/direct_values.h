@@ -29,6 +29,4 @@ uint8_t withBits(uint8_t value, uint8_t mask, bool on);
 // then the selected one set. "Summer aus" and no selection (-1) set neither.
 uint8_t signalBitsForBuzzerChoice(uint8_t signalBits, int selection);
 
-using ::buzzerChoiceFor;
-
 }  // namespace direct

@@ -30,7 +30,7 @@ void logLine(TelvanorFrm& frame, wxRichTextCtrl* view, const std::string& text) 
     // invalidated for the line. A transfer lets events run before each
     // command, which repaints at the display's pace; an immediate repaint as
     // well would redraw the window once per exchange.
-    if (!frame.TransferRunning) frame.Update();
+    if (!frame.TransferOwnsLink()) frame.Update();
     // A frozen view is not laid out: there is nothing to scroll, and looking
     // for the line would search the whole log.
     if (!view->IsFrozen()) view->ShowPosition(view->GetLastPosition());

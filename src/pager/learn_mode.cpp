@@ -82,7 +82,7 @@ void pollForLearnReport(TelvanorFrm& frame) {
 }  // namespace
 
 void TelvanorFrm::WxButtonLernenClick(wxCommandEvent& event) {
-    if (TransferRunning) return;
+    if (RefusedDuringTransfer(event)) return;
     ControlsToRecords();
     auto button = std::find_if(RowLearnButtons.begin(), RowLearnButtons.end(),
                                [&](wxButton* b) { return b && b->GetId() == event.GetId(); });
@@ -114,7 +114,7 @@ void TelvanorFrm::WxTimerLernenTimer(wxTimerEvent&) {
     // A transfer started meanwhile owns the link and the record: the poll, the
     // off command and a learned id would fall between its commands. The
     // countdown waits, and a report that comes meanwhile is kept for later.
-    if (TransferRunning) return;
+    if (TransferOwnsLink()) return;
     // Link lost: the pager has left learn mode with it, so learn mode ends
     // quietly; the connection indicator already tells the user.
     if (!Link.PagerDevice && !Link.PendingLearnReport) {

@@ -11,13 +11,14 @@
 #include "pager/protocol.h"
 
 struct LinkState {
-    hid_device* PagerDevice = nullptr;          // connected exactly while set
-    hid_device_info* PagerDeviceList = nullptr; // last enumeration, freed at the next
-    int ExchangeBusy = 0;                       // 1 while SendCommand runs an exchange
-    int QueryPending = 0;                       // the query timer's first run is due
+    hid_device* PagerDevice = nullptr;  // connected exactly while set
+    // A new number for every successful connect. A pager opened again may get
+    // the handle of the one that went, so a connection is told by this alone.
+    unsigned ConnectionSerial = 0;
+    int ExchangeBusy = 0;  // 1 while SendCommand runs an exchange
+    int QueryPending = 0;  // the query timer's first run is due
     std::array<unsigned char, protocol::kReportLength> InputReport{};
-    std::string CommandText;  // the command being built
-    std::string ReplyText;    // text of the last reply, up to its first NUL
+    std::string ReplyText;  // text of the last reply, up to its first NUL
     // A learn report that another reader took while learn mode waited; the
     // learn poll takes it from here so that no pressed call button is lost.
     std::optional<std::string> PendingLearnReport;

@@ -68,9 +68,6 @@ inline constexpr const char* kListBatteryDisplay = ">List Debug";
 inline constexpr const char* kListSignalBits = ">List E_Vibration";
 inline constexpr const char* kListConfigBits = ">List Konfiguration";
 
-// The remote-erase mode digit from the window (config_record.h).
-using ::composeRemoteEraseMode;
-
 // ---- reply tests and values -------------------------------------------------
 
 // Substring test anywhere in the reply (exact bytes).

@@ -11,9 +11,8 @@ void TelvanorFrm::ReadDirectSettings() {
     // A failed item changes nothing and the next one is asked all the same;
     // after a lost link every further exchange fails at once.
     bool failed = false;
-    for (transfer::SettingRead read : transfer::readBackReads(Config.FirmwareIndex)) {
-        Link.CommandText = transfer::readCommand(read);
-        if (SendCommand(Link.CommandText) && transfer::readReplyValid(read, Link.ReplyText)) {
+    for (transfer::Setting read : transfer::readBackReads(Config.FirmwareIndex)) {
+        if (SendCommand(transfer::readCommand(read)) && transfer::readReplyValid(read, Link.ReplyText)) {
             transfer::applySettingRead(read, Link.ReplyText, Config);
             showSettingRead(*this, read, Link.ReplyText);
         } else {

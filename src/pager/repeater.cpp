@@ -41,7 +41,7 @@ void showRepeaterClock(TelvanorFrm& frame, bool show) {
 void TelvanorFrm::WxTimerAbfrageTimer(wxTimerEvent& /*event*/) {
     if (CloseRequested) return;
     if (Link.QueryPending == 1) {
-        if (TransferRunning) {
+        if (TransferOwnsLink()) {
             // Its reads would interleave with the transfer's commands and
             // overwrite what the user is sending; run once the transfer is over.
             WxTimerAbfrage->Start(100, wxTIMER_ONE_SHOT);
@@ -58,15 +58,13 @@ void TelvanorFrm::WxTimerAbfrageTimer(wxTimerEvent& /*event*/) {
 }
 
 void TelvanorFrm::QueryRepeater() {
-    Link.CommandText = protocol::kRepeaterTestOn;
-    if (SendCommand(Link.CommandText)) {
+    if (SendCommand(protocol::kRepeaterTestOn)) {
         if (!protocol::replyContains(Link.ReplyText, "uebernommen")) {
             wxMilliSleep(500);
         } else {
             bool failed = false;
             for (int query = 0; query < 3; ++query) {
-                Link.CommandText = protocol::kRepeaterStatusQuery;
-                if (SendCommand(Link.CommandText) && protocol::replyContains(Link.ReplyText, "aktuell"))
+                if (SendCommand(protocol::kRepeaterStatusQuery) && protocol::replyContains(Link.ReplyText, "aktuell"))
                     wxMilliSleep(100);
                 else
                     failed = true;
@@ -88,8 +86,8 @@ void TelvanorFrm::QueryRepeater() {
         control->Enable();
 }
 
-void TelvanorFrm::WxButtonSysRepClick(wxCommandEvent& /*event*/) {
-    Link.CommandText = protocol::formatRepeaterClock(localNow());
+void TelvanorFrm::WxButtonSysRepClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     // The reply decides nothing; a failed exchange is SendCommand's to handle.
-    SendCommand(Link.CommandText);
+    SendCommand(protocol::formatRepeaterClock(localNow()));
 }

@@ -3,10 +3,10 @@
 #include "mainwindow/TelvanorFrm.h"
 #include "pager/protocol.h"
 
-void showSettingRead(TelvanorFrm& frame, transfer::SettingRead read, const std::string& reply) {
+void showSettingRead(TelvanorFrm& frame, transfer::Setting read, const std::string& reply) {
     const ConfigRecord& config = frame.Config;
     switch (read) {
-    case transfer::SettingRead::RemoteEraseMode: {
+    case transfer::Setting::RemoteEraseMode: {
         // "empfangen" is bit 0 (WxCheckBoxFLSenden), "aussenden" bit 1.
         const auto mode = protocol::decodeRemoteEraseMode(protocol::valueDigit(reply));
         using Action = protocol::RemoteEraseDecoded::Action;
@@ -23,18 +23,18 @@ void showSettingRead(TelvanorFrm& frame, transfer::SettingRead read, const std::
         }
         break;
     }
-    case transfer::SettingRead::ConfigBits:
+    case transfer::Setting::ConfigBits:
         frame.WxCheckBoxLadeEmpfang->SetValue(config.ConfigBits & 1);
         frame.WxCheckBoxAnbleiben->SetValue(config.ConfigBits & 2);
         frame.WxCheckBoxGruppenmodus->SetValue(config.ConfigBits & 4);
         break;
-    case transfer::SettingRead::ThreeChannel:
+    case transfer::Setting::ThreeChannel:
         frame.WxCheckBoxDK->SetValue(config.ThreeChannel & 1);
         break;
-    case transfer::SettingRead::BatteryDisplay:
+    case transfer::Setting::BatteryDisplay:
         frame.WxCheckBoxBatteriespannung->SetValue(protocol::valueDigit(reply) & 1);
         break;
-    case transfer::SettingRead::SignalBits:
+    case transfer::Setting::SignalBits:
         if (isModelFirmware(config.FirmwareIndex)) {
             frame.WxChoiceSummer->SetSelection(buzzerChoiceFor(config.SignalBits));
         } else {
@@ -43,10 +43,10 @@ void showSettingRead(TelvanorFrm& frame, transfer::SettingRead read, const std::
         frame.WxCheckBoxVibrationsmotor->SetValue(config.SignalBits & 1);
         frame.WxCheckBoxLEDS->SetValue(config.SignalBits & 4);
         break;
-    case transfer::SettingRead::RemoteEraseText:
-    case transfer::SettingRead::PrefixLeft:
-    case transfer::SettingRead::PrefixRight:
-    case transfer::SettingRead::PagerName:
+    case transfer::Setting::RemoteEraseText:
+    case transfer::Setting::PrefixLeft:
+    case transfer::Setting::PrefixRight:
+    case transfer::Setting::PagerName:
         // The texts reach their fields with RecordsToControls.
         break;
     }

@@ -9,4 +9,4 @@
 
 class TelvanorFrm;
 
-void showSettingRead(TelvanorFrm& frame, transfer::SettingRead read, const std::string& reply);
+void showSettingRead(TelvanorFrm& frame, transfer::Setting read, const std::string& reply);

@@ -12,10 +12,6 @@ constexpr unsigned short kPagerProductId = 0x4102;
 }  // namespace
 
 bool TelvanorFrm::OpenPager() {
-    if (Link.PagerDeviceList) {
-        hid_free_enumeration(Link.PagerDeviceList);
-        Link.PagerDeviceList = nullptr;
-    }
     // Only whether a pager is present counts, so the list goes at once.
     hid_device_info* devices = hid_enumerate(kPagerVendorId, kPagerProductId);
     if (!devices) return false;
@@ -24,6 +20,7 @@ bool TelvanorFrm::OpenPager() {
     hid_device* device = hid_open(kPagerVendorId, kPagerProductId, nullptr);
     Link.PagerDevice = device;
     if (!device) return false;
+    ++Link.ConnectionSerial;
     hid_set_nonblocking(device, 1);
     ShowConnectionState(1);
     return true;

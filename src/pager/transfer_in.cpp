@@ -5,13 +5,12 @@
 #include "mainwindow/TelvanorFrm.h"
 #include "mainwindow/text_convert.h"
 #include "pager/protocol.h"
-#include "pager/transfer_session.h"
 #include "pager/settings_display.h"
+#include "pager/transfer_session.h"
 #include "pager/transfer_values.h"
 
-
-void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& /*event*/) {
-    if (TransferRunning) return;
+void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     const unsigned recordCount = std::min<unsigned>(Config.RecordCount, kTableTransmitterCount);
     const std::size_t textLength = Config.TextLength;
     const uint8_t firmwareIndex = Config.FirmwareIndex;
@@ -46,7 +45,7 @@ void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& /*event*/) {
     }
 
     if (!failed) {
-        for (transfer::SettingRead read : transfer::settingsReads(firmwareIndex)) {
+        for (transfer::Setting read : transfer::settingsReads(firmwareIndex)) {
             session.letEventsRun();
             if (!session.send(transfer::readCommand(read)) ||
                 !transfer::readReplyValid(read, Link.ReplyText)) {
@@ -55,7 +54,7 @@ void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& /*event*/) {
             }
             transfer::applySettingRead(read, Link.ReplyText, Config);
             showSettingRead(*this, read, Link.ReplyText);
-            if (read == transfer::SettingRead::SignalBits) {
+            if (read == transfer::Setting::SignalBits) {
                 WxRichTextRX->AppendText(
                     ToWx(std::string("v:") + transfer::signalBitsEcho(Link.ReplyText)));
             }

@@ -15,28 +15,10 @@ bool replyHolds(const std::string& reply, const std::vector<std::string_view>& w
                        [&](std::string_view word) { return protocol::replyContains(reply, word); });
 }
 
-// A check box counts by its value alone, shown or not, enabled or not.
-transfer::WindowSettings windowSettings(const TelvanorFrm& frame) {
-    transfer::WindowSettings window;
-    window.batteryDisplay = frame.WxCheckBoxBatteriespannung->GetValue();
-    window.buzzerBox = frame.WxCheckBoxSummer->GetValue();
-    window.buzzerChoice = frame.WxChoiceSummer->GetSelection();
-    window.vibration = frame.WxCheckBoxVibrationsmotor->GetValue();
-    window.leds = frame.WxCheckBoxLEDS->GetValue();
-    window.remoteErase = frame.WxCheckBoxFernloeschung->GetValue();
-    window.remoteEraseReceive = frame.WxCheckBoxFLSenden->GetValue();
-    window.remoteEraseSend = frame.WxCheckBoxFLEmpfangen->GetValue();
-    window.chargingReception = frame.WxCheckBoxLadeEmpfang->GetValue();
-    window.stayOn = frame.WxCheckBoxAnbleiben->GetValue();
-    window.groupMode = frame.WxCheckBoxGruppenmodus->GetValue();
-    window.threeChannel = frame.WxCheckBoxDK->GetValue();
-    return window;
-}
-
 }  // namespace
 
-void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/) {
-    if (TransferRunning) return;
+void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& event) {
+    if (RefusedDuringTransfer(event)) return;
     const unsigned recordCount = std::min<unsigned>(Config.RecordCount, kTableTransmitterCount);
     const uint8_t firmwareIndex = Config.FirmwareIndex;
     TransferSession session(*this, recordCount + kGroupCallCount);
@@ -63,10 +45,10 @@ void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& /*event*/) {
     }
 
     if (!failed) {
-        const transfer::WindowSettings window = windowSettings(*this);
-        for (transfer::SettingWrite write : transfer::settingsWrites(firmwareIndex)) {
+        const SettingBoxes boxes = SettingBoxesShown();
+        for (transfer::Setting write : transfer::settingsWrites(firmwareIndex)) {
             session.letEventsRun();
-            const transfer::SettingCommand setting = transfer::settingWrite(write, window, Config);
+            const transfer::SettingCommand setting = transfer::settingWrite(write, boxes, Config);
             const bool replied = session.send(setting.command);
             if (replied && setting.followedByReport) session.dropFurtherReport();
             if (replied && replyHolds(Link.ReplyText, setting.replyWords)) continue;

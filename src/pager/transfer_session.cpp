@@ -9,7 +9,10 @@
 #include "pager/learn_report_keeper.h"
 
 TransferSession::TransferSession(TelvanorFrm& frame, unsigned progressSteps)
-    : frame_(frame), progressSteps_(progressSteps), device_(frame.Link.PagerDevice) {
+    : frame_(frame),
+      progressSteps_(progressSteps),
+      connection_(frame.Link.ConnectionSerial),
+      connectedAtStart_(frame.Link.PagerDevice != nullptr) {
     frame_.TransferRunning = 1;
 }
 
@@ -42,10 +45,14 @@ void TransferSession::lockPanels() {
 TransferSession::~TransferSession() {
     unlock(lockedPanels_);
     // A link lost meanwhile has set these buttons as it needs them.
-    if (frame_.Link.PagerDevice == device_) unlock(lockedButtons_);
+    if (connectionKept()) unlock(lockedButtons_);
     frame_.TransferRunning = 0;
     // The close handler only hid the window while the transfer still used it.
     if (frame_.CloseRequested) frame_.Destroy();
+}
+
+bool TransferSession::connectionKept() const {
+    return frame_.Link.ConnectionSerial == connection_ && (frame_.Link.PagerDevice != nullptr) == connectedAtStart_;
 }
 
 void TransferSession::letEventsRun() {
@@ -56,7 +63,7 @@ void TransferSession::letEventsRun() {
 bool TransferSession::send(const std::string& command) {
     if (!frame_.Link.PagerDevice) {
         linkLost_ = true;
-    } else if (linkLost_ || frame_.Link.PagerDevice != device_) {
+    } else if (linkLost_ || !connectionKept()) {
         // Reconnected inside a yield: the rest of this transfer belonged to the
         // pager that has gone.
         linkLost_ = true;

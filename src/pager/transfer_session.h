@@ -13,7 +13,6 @@
 
 class TelvanorFrm;
 class wxWindow;
-struct hid_device_;
 
 class TransferSession {
 public:
@@ -51,14 +50,17 @@ private:
     static std::vector<Lock> lock(std::initializer_list<wxWindow*> windows);
     static void unlock(const std::vector<Lock>& locks);
     void lockPanels();
+    // The link is as the transfer found it: the same connection, or still none.
+    bool connectionKept() const;
 
     TelvanorFrm& frame_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     bool panelsLocked_ = false;
     unsigned progressSteps_;
     unsigned progress_ = 0;
-    hid_device_* device_;     // the pager the transfer began with
-    bool linkLost_ = false;   // the transfer's pager has gone
+    unsigned connection_;    // serial of the connection the transfer began with
+    bool connectedAtStart_;
+    bool linkLost_ = false;  // the transfer's pager has gone
     // Panels, and the data-handling buttons one by one: the gauge beside them
     // must go on showing the progress.
     std::vector<Lock> lockedPanels_;

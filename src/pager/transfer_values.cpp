@@ -43,89 +43,89 @@ bool applyGroupCallReply(GroupCallRecord& group, std::string_view reply,
     return true;
 }
 
-std::vector<SettingRead> settingsReads(uint8_t firmwareIndex) {
-    std::vector<SettingRead> reads{SettingRead::RemoteEraseMode, SettingRead::ConfigBits,
-                                   SettingRead::RemoteEraseText};
+std::vector<Setting> settingsReads(uint8_t firmwareIndex) {
+    std::vector<Setting> reads{Setting::RemoteEraseMode, Setting::ConfigBits,
+                                   Setting::RemoteEraseText};
     if (isThreeChannelModel(firmwareIndex)) {
         reads.insert(reads.end(),
-                     {SettingRead::ThreeChannel, SettingRead::PrefixLeft, SettingRead::PrefixRight});
+                     {Setting::ThreeChannel, Setting::PrefixLeft, Setting::PrefixRight});
     }
     reads.insert(reads.end(),
-                 {SettingRead::PagerName, SettingRead::BatteryDisplay, SettingRead::SignalBits});
+                 {Setting::PagerName, Setting::BatteryDisplay, Setting::SignalBits});
     return reads;
 }
 
-std::vector<SettingRead> readBackReads(uint8_t firmwareIndex) {
-    std::vector<SettingRead> reads{SettingRead::RemoteEraseMode, SettingRead::RemoteEraseText};
+std::vector<Setting> readBackReads(uint8_t firmwareIndex) {
+    std::vector<Setting> reads{Setting::RemoteEraseMode, Setting::RemoteEraseText};
     if (isThreeChannelModel(firmwareIndex)) {
         reads.insert(reads.end(),
-                     {SettingRead::ThreeChannel, SettingRead::PrefixLeft, SettingRead::PrefixRight});
+                     {Setting::ThreeChannel, Setting::PrefixLeft, Setting::PrefixRight});
     }
-    reads.insert(reads.end(), {SettingRead::PagerName, SettingRead::BatteryDisplay,
-                               SettingRead::SignalBits, SettingRead::ConfigBits});
+    reads.insert(reads.end(), {Setting::PagerName, Setting::BatteryDisplay,
+                               Setting::SignalBits, Setting::ConfigBits});
     return reads;
 }
 
-const char* readCommand(SettingRead read) {
+const char* readCommand(Setting read) {
     switch (read) {
-    case SettingRead::RemoteEraseMode: return protocol::kListRemoteEraseMode;
-    case SettingRead::ConfigBits: return protocol::kListConfigBits;
-    case SettingRead::RemoteEraseText: return protocol::kListRemoteEraseText;
-    case SettingRead::ThreeChannel: return protocol::kListThreeChannel;
-    case SettingRead::PrefixLeft: return protocol::kListPrefixLeft;
-    case SettingRead::PrefixRight: return protocol::kListPrefixRight;
-    case SettingRead::PagerName: return protocol::kListPagerName;
-    case SettingRead::BatteryDisplay: return protocol::kListBatteryDisplay;
-    case SettingRead::SignalBits: return protocol::kListSignalBits;
+    case Setting::RemoteEraseMode: return protocol::kListRemoteEraseMode;
+    case Setting::ConfigBits: return protocol::kListConfigBits;
+    case Setting::RemoteEraseText: return protocol::kListRemoteEraseText;
+    case Setting::ThreeChannel: return protocol::kListThreeChannel;
+    case Setting::PrefixLeft: return protocol::kListPrefixLeft;
+    case Setting::PrefixRight: return protocol::kListPrefixRight;
+    case Setting::PagerName: return protocol::kListPagerName;
+    case Setting::BatteryDisplay: return protocol::kListBatteryDisplay;
+    case Setting::SignalBits: return protocol::kListSignalBits;
     }
     return "";
 }
 
-bool readReplyValid(SettingRead read, std::string_view reply) {
+bool readReplyValid(Setting read, std::string_view reply) {
     switch (read) {
-    case SettingRead::RemoteEraseMode: return protocol::replyContains(reply, "Fernloeschung");
-    case SettingRead::ConfigBits: return protocol::replyContains(reply, "Konfiguration");
-    case SettingRead::RemoteEraseText: return protocol::replyContains(reply, "Text_Fernloeschung");
-    case SettingRead::ThreeChannel: return protocol::replyContains(reply, "Dreikanal");
-    case SettingRead::PrefixLeft: return protocol::replyContains(reply, "Text_Prefix1");
-    case SettingRead::PrefixRight: return protocol::replyContains(reply, "Text_Prefix2");
-    case SettingRead::PagerName: return protocol::replyContains(reply, "Adresstext");
-    case SettingRead::BatteryDisplay: return protocol::replyContains(reply, "Debug");
-    case SettingRead::SignalBits:
+    case Setting::RemoteEraseMode: return protocol::replyContains(reply, "Fernloeschung");
+    case Setting::ConfigBits: return protocol::replyContains(reply, "Konfiguration");
+    case Setting::RemoteEraseText: return protocol::replyContains(reply, "Text_Fernloeschung");
+    case Setting::ThreeChannel: return protocol::replyContains(reply, "Dreikanal");
+    case Setting::PrefixLeft: return protocol::replyContains(reply, "Text_Prefix1");
+    case Setting::PrefixRight: return protocol::replyContains(reply, "Text_Prefix2");
+    case Setting::PagerName: return protocol::replyContains(reply, "Adresstext");
+    case Setting::BatteryDisplay: return protocol::replyContains(reply, "Debug");
+    case Setting::SignalBits:
         return protocol::replyContains(reply, "E_Vibration") &&
                protocol::signalBitsValueValid(reply);
     }
     return false;
 }
 
-void applySettingRead(SettingRead read, std::string_view reply, ConfigRecord& config) {
+void applySettingRead(Setting read, std::string_view reply, ConfigRecord& config) {
     switch (read) {
-    case SettingRead::RemoteEraseMode:
+    case Setting::RemoteEraseMode:
         config.RemoteEraseFlag4 =
             protocol::decodeRemoteEraseMode(protocol::valueDigit(reply)).flag4;
         break;
-    case SettingRead::ConfigBits:
+    case Setting::ConfigBits:
         config.ConfigBits =
             uint8_t((config.ConfigBits & ~7u) | (unsigned(protocol::valueDigit(reply)) & 7u));
         break;
-    case SettingRead::RemoteEraseText:
+    case Setting::RemoteEraseText:
         config.RemoteEraseText = protocol::textValue(reply, kMaxRemoteEraseTextLength);
         break;
-    case SettingRead::ThreeChannel:
+    case Setting::ThreeChannel:
         config.ThreeChannel = uint8_t(protocol::valueDigit(reply) & 1);
         break;
-    case SettingRead::PrefixLeft:
+    case Setting::PrefixLeft:
         config.PrefixLeft = protocol::textValue(reply, kMaxPrefixLength);
         break;
-    case SettingRead::PrefixRight:
+    case Setting::PrefixRight:
         config.PrefixRight = protocol::textValue(reply, kMaxPrefixLength);
         break;
-    case SettingRead::PagerName:
+    case Setting::PagerName:
         config.PagerName = protocol::textValue(reply, kMaxPagerNameLength);
         break;
-    case SettingRead::BatteryDisplay:
+    case Setting::BatteryDisplay:
         break;
-    case SettingRead::SignalBits:
+    case Setting::SignalBits:
         config.SignalBits = protocol::numberValue(reply);
         break;
     }
@@ -137,42 +137,42 @@ char signalBitsEcho(std::string_view reply) {
     return reply[colon + 3];
 }
 
-uint8_t signalBitsFrom(uint8_t previous, uint8_t firmwareIndex, const WindowSettings& window) {
+uint8_t signalBitsFrom(uint8_t previous, uint8_t firmwareIndex, const SettingBoxes& boxes) {
     unsigned bits = previous;
     if (isVersionOnlyFirmware(firmwareIndex)) {
-        bits = window.buzzerBox ? (bits | 2u) : (bits & ~2u);
+        bits = boxes.buzzerBox ? (bits | 2u) : (bits & ~2u);
     } else {
         bits &= ~(2u | 8u);
-        if (window.buzzerChoice == 1) {
+        if (boxes.buzzerChoice == 1) {
             bits |= 8u;
-        } else if (window.buzzerChoice != 2) {
+        } else if (boxes.buzzerChoice != 2) {
             bits |= 2u;
         }
     }
-    bits = window.vibration ? (bits | 1u) : (bits & ~1u);
-    bits = window.leds ? (bits | 4u) : (bits & ~4u);
+    bits = boxes.vibration ? (bits | 1u) : (bits & ~1u);
+    bits = boxes.leds ? (bits | 4u) : (bits & ~4u);
     return uint8_t(bits);
 }
 
-uint8_t configBitsFrom(uint8_t previous, const WindowSettings& window) {
+uint8_t configBitsFrom(uint8_t previous, const SettingBoxes& boxes) {
     unsigned bits = previous & ~7u;
-    if (window.chargingReception) bits |= 1u;
-    if (window.stayOn) bits |= 2u;
-    if (window.groupMode) bits |= 4u;
+    if (boxes.chargingReception) bits |= 1u;
+    if (boxes.stayOn) bits |= 2u;
+    if (boxes.groupMode) bits |= 4u;
     return uint8_t(bits);
 }
 
-std::vector<SettingWrite> settingsWrites(uint8_t firmwareIndex) {
-    std::vector<SettingWrite> writes{SettingWrite::BatteryDisplay, SettingWrite::SignalBits,
-                                     SettingWrite::RemoteEraseMode};
+std::vector<Setting> settingsWrites(uint8_t firmwareIndex) {
+    std::vector<Setting> writes{Setting::BatteryDisplay, Setting::SignalBits,
+                                     Setting::RemoteEraseMode};
     // The oldest firmware knows no configuration bits.
-    if (firmwareIndex != 0) writes.push_back(SettingWrite::ConfigBits);
-    writes.push_back(SettingWrite::RemoteEraseText);
+    if (firmwareIndex != 0) writes.push_back(Setting::ConfigBits);
+    writes.push_back(Setting::RemoteEraseText);
     if (isThreeChannelModel(firmwareIndex)) {
         writes.insert(writes.end(),
-                      {SettingWrite::ThreeChannel, SettingWrite::PrefixLeft, SettingWrite::PrefixRight});
+                      {Setting::ThreeChannel, Setting::PrefixLeft, Setting::PrefixRight});
     }
-    writes.push_back(SettingWrite::PagerName);
+    writes.push_back(Setting::PagerName);
     return writes;
 }
 
@@ -189,45 +189,43 @@ SettingCommand textWrite(protocol::TextKey key, std::string_view text, std::size
 
 }  // namespace
 
-SettingCommand settingWrite(SettingWrite write, const WindowSettings& window,
+SettingCommand settingWrite(Setting write, const SettingBoxes& boxes,
                             ConfigRecord& config) {
     SettingCommand command;
     switch (write) {
-    case SettingWrite::BatteryDisplay:
-        command.command = protocol::formatBatteryDisplay(window.batteryDisplay);
+    case Setting::BatteryDisplay:
+        command.command = protocol::formatBatteryDisplay(boxes.batteryDisplay);
         command.replyWords = {"uebern", "Debug"};
         break;
-    case SettingWrite::SignalBits:
-        config.SignalBits = signalBitsFrom(config.SignalBits, config.FirmwareIndex, window);
+    case Setting::SignalBits:
+        config.SignalBits = signalBitsFrom(config.SignalBits, config.FirmwareIndex, boxes);
         command.command = protocol::formatSignalBits(config.SignalBits);
         command.replyWords = {"uebern", "E_Vibration"};
         break;
-    case SettingWrite::RemoteEraseMode:
-        command.command = protocol::formatRemoteEraseMode(protocol::composeRemoteEraseMode(
-            window.remoteErase, window.remoteEraseReceive, window.remoteEraseSend,
-            config.RemoteEraseFlag4));
+    case Setting::RemoteEraseMode:
+        command.command = protocol::formatRemoteEraseMode(remoteEraseMode(boxes, config.RemoteEraseFlag4));
         command.replyWords = {"uebern", "Modus_Fernloeschung"};
         break;
-    case SettingWrite::ConfigBits:
-        config.ConfigBits = configBitsFrom(config.ConfigBits, window);
+    case Setting::ConfigBits:
+        config.ConfigBits = configBitsFrom(config.ConfigBits, boxes);
         command.command = protocol::formatConfigBits(config.ConfigBits);
         command.replyWords = {"Konfiguration"};
         command.refusalReportedAtOnce = true;
         break;
-    case SettingWrite::RemoteEraseText:
+    case Setting::RemoteEraseText:
         return textWrite(protocol::TextKey::RemoteEraseText, config.RemoteEraseText,
                          kMaxRemoteEraseTextLength, true);
-    case SettingWrite::ThreeChannel:
-        config.ThreeChannel = window.threeChannel ? 1 : 0;
+    case Setting::ThreeChannel:
+        config.ThreeChannel = boxes.threeChannel ? 1 : 0;
         command.command = protocol::formatThreeChannelTransfer(config.ThreeChannel);
         command.replyWords = {"uebern", "Dreikanal"};
         command.refusalReportedAtOnce = true;
         break;
-    case SettingWrite::PrefixLeft:
+    case Setting::PrefixLeft:
         return textWrite(protocol::TextKey::PrefixLeft, config.PrefixLeft, kMaxPrefixLength, true);
-    case SettingWrite::PrefixRight:
+    case Setting::PrefixRight:
         return textWrite(protocol::TextKey::PrefixRight, config.PrefixRight, kMaxPrefixLength, true);
-    case SettingWrite::PagerName:
+    case Setting::PagerName:
         return textWrite(protocol::TextKey::PagerName, config.PagerName, kMaxPagerNameLength, false);
     }
     return command;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "config/setting_boxes.h"
 
 namespace transfer {
 
@@ -23,8 +24,8 @@ bool applyRecordReply(TableTransmitterRecord& record, std::string_view reply,
 bool applyGroupCallReply(GroupCallRecord& group, std::string_view reply,
                          std::size_t textLength);
 
-// The settings read after the records, in the order they are read.
-enum class SettingRead {
+// The pager's single settings, which both transfers carry after the records.
+enum class Setting {
     RemoteEraseMode,
     ConfigBits,
     RemoteEraseText,
@@ -35,19 +36,21 @@ enum class SettingRead {
     BatteryDisplay,
     SignalBits,
 };
-std::vector<SettingRead> settingsReads(uint8_t firmwareIndex);
+
+// The settings read after the records, in the order they are read.
+std::vector<Setting> settingsReads(uint8_t firmwareIndex);
 // The same settings in the order the read-back after a connect asks for them.
-std::vector<SettingRead> readBackReads(uint8_t firmwareIndex);
-const char* readCommand(SettingRead read);
+std::vector<Setting> readBackReads(uint8_t firmwareIndex);
+const char* readCommand(Setting read);
 
 // Whether the reply carries the setting: its word, and for the signal bits a
 // printable third character after the colon.
-bool readReplyValid(SettingRead read, std::string_view reply);
+bool readReplyValid(Setting read, std::string_view reply);
 
 // Stores what a valid reply holds in the record (the remote-erase flag, the
 // configuration bits 0..2, a text cut to its limit, the three-channel switch,
 // the signal bits). The battery display has no field in the record.
-void applySettingRead(SettingRead read, std::string_view reply, ConfigRecord& config);
+void applySettingRead(Setting read, std::string_view reply, ConfigRecord& config);
 
 // The character the receive log echoes after "v:" for a valid signal-bits
 // reply: the third after the colon.
@@ -55,38 +58,12 @@ char signalBitsEcho(std::string_view reply);
 
 // ---- PC -> Pager -------------------------------------------------------------
 
-// The states of the window's setting controls, as the write takes them.
-struct WindowSettings {
-    bool batteryDisplay = false;
-    bool buzzerBox = false;     // WxCheckBoxSummer
-    int buzzerChoice = -1;      // WxChoiceSummer, -1 for none
-    bool vibration = false;
-    bool leds = false;
-    bool remoteErase = false;   // WxCheckBoxFernloeschung
-    bool remoteEraseReceive = false;  // "empfangen", WxCheckBoxFLSenden
-    bool remoteEraseSend = false;     // "aussenden", WxCheckBoxFLEmpfangen
-    bool chargingReception = false;
-    bool stayOn = false;
-    bool groupMode = false;
-    bool threeChannel = false;
-};
-
-uint8_t signalBitsFrom(uint8_t previous, uint8_t firmwareIndex, const WindowSettings& window);
-uint8_t configBitsFrom(uint8_t previous, const WindowSettings& window);
+// The write takes a check box by its value alone, shown or not, enabled or not.
+uint8_t signalBitsFrom(uint8_t previous, uint8_t firmwareIndex, const SettingBoxes& boxes);
+uint8_t configBitsFrom(uint8_t previous, const SettingBoxes& boxes);
 
 // The settings written after the records, in the order they are sent.
-enum class SettingWrite {
-    BatteryDisplay,
-    SignalBits,
-    RemoteEraseMode,
-    ConfigBits,
-    RemoteEraseText,
-    ThreeChannel,
-    PrefixLeft,
-    PrefixRight,
-    PagerName,
-};
-std::vector<SettingWrite> settingsWrites(uint8_t firmwareIndex);
+std::vector<Setting> settingsWrites(uint8_t firmwareIndex);
 
 struct SettingCommand {
     std::string command;
@@ -100,8 +77,7 @@ struct SettingCommand {
 // The command of one step. The signal bits, the configuration bits and the
 // three-channel switch are computed from the window here and stored in the
 // record, so they keep the new value whether or not the pager takes it.
-SettingCommand settingWrite(SettingWrite write, const WindowSettings& window,
-                            ConfigRecord& config);
+SettingCommand settingWrite(Setting write, const SettingBoxes& boxes, ConfigRecord& config);
 
 // A record write with its text kept within the 26 characters that fit one
 // report.

@@ -69,7 +69,7 @@ void checkLoaded(Findings& findings, const ConfigRecord& before, const ConfigRec
     findings.expect(after.FirmwareIndex == before.FirmwareIndex && after.RecordCount == before.RecordCount &&
                         after.TextLength == before.TextLength,
                     "the file changed the model profile");
-    const std::optional<int>& choice = result.controls.summerChoice;
+    const std::optional<int>& choice = result.controls.buzzerChoice;
     findings.expect(!choice || (*choice >= 0 && *choice <= 2), "buzzer choice outside its three items");
 }
 

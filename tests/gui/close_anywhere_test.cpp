@@ -35,7 +35,7 @@ protected:
         EXPECT_EQ(sim::invalidHandleCalls(), 0);
         ASSERT_TRUE(alive) << "deleted while a handler still used it";
         EXPECT_FALSE(frame->IsShown());
-        EXPECT_EQ(frame->TransferRunning, 0);
+        EXPECT_FALSE(frame->TransferOwnsLink());
         wxTheApp->ProcessIdle();
         EXPECT_FALSE(alive) << "the window outlived its close";
         if (!alive) frame = nullptr;

@@ -5,6 +5,7 @@
 
 #include "expect_box.h"
 #include "pager_window_fixture.h"
+#include "pager/transfer_session.h"
 
 namespace {
 
@@ -31,8 +32,10 @@ protected:
         event.SetInt(ticked);
         box->GetEventHandler()->ProcessEvent(event);
     }
+    // As the toolkit does it: the selection changes without SetSelection,
+    // which stands for the program's own changes.
     void choose(wxChoice* choice, int selection) {
-        choice->SetSelection(selection);
+        choice->wxChoice::SetSelection(selection);
         wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
         event.SetEventObject(choice);
         event.SetInt(selection);
@@ -297,7 +300,7 @@ TEST_F(DirectSettings, NothingHappensWhileATransferRuns) {
     frame->Config.SignalBits = 0x08;
     frame->Config.ConfigBits = 0x02;
     frame->WxChoiceSummer->SetSelection(1);
-    frame->TransferRunning = 1;
+    TransferSession transfer(*frame, 0);
     for (wxCheckBox* box :
          {frame->WxCheckBoxBatteriespannung, frame->WxCheckBoxVibrationsmotor, frame->WxCheckBoxLEDS,
           frame->WxCheckBoxAnbleiben, frame->WxCheckBoxFernloeschung, frame->WxCheckBoxFLSenden,
@@ -314,7 +317,6 @@ TEST_F(DirectSettings, NothingHappensWhileATransferRuns) {
     EXPECT_EQ(frame->Config.ConfigBits, 0x02);
     EXPECT_EQ(frame->Config.AutoUpdate, 1);
     EXPECT_NE(frame->Link.PagerDevice, nullptr);
-    frame->TransferRunning = 0;
 }
 
 TEST_F(DirectSettings, AutoUpdateIsLocal) {

@@ -12,6 +12,7 @@
 #include "tests/big_pag_file.h"
 #include "tests/file_size_limit.h"
 #include "window_fixture.h"
+#include "pager/transfer_session.h"
 
 namespace fs = std::filesystem;
 
@@ -378,12 +379,13 @@ TEST_F(FileTest, FileThatCannotBeOpenedIsSilent) {
 TEST_F(FileTest, NothingHappensWhileATransferRuns) {
     put(path("in.pag"), "Pagername:other\r\n");
     frame->RowTexts[0]->ChangeValue(wxT("typed"));
-    frame->TransferRunning = 1;
-    wxCommandEvent click(wxEVT_BUTTON);
-    // Any dialog would fail the test.
-    frame->WxButtonSpeichernClick(click);
-    frame->WxButtonOeffnenClick(click);
-    frame->TransferRunning = 0;
+    {
+        TransferSession transfer(*frame, 0);
+        wxCommandEvent click(wxEVT_BUTTON);
+        // Any dialog would fail the test.
+        frame->WxButtonSpeichernClick(click);
+        frame->WxButtonOeffnenClick(click);
+    }
     EXPECT_EQ(recordTextOf(frame->Config.TableTransmitterRecords[0].messageText), "");
     EXPECT_EQ(frame->Config.PagerName, "Pager:A");
 }

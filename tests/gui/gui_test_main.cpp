@@ -1,12 +1,15 @@
 // Test main of the GUI tests: a wx application without an event loop of its
-// own, wx asserts turned into test failures, and every modal dialog answered
-// by the test (an unexpected one fails the test instead of hanging it).
+// own that sends idle events as the tool's does, wx asserts turned into test
+// failures, and every modal dialog answered by the test (an unexpected one
+// fails the test instead of hanging it).
 #include "gui_test_main.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
 
 #include <gtest/gtest.h>
+
+#include "app/TelvanorFrmApp.h"
 
 namespace {
 
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cannot start wx (is there a display?)\n");
         return 2;
     }
+    LimitIdleEvents();
     wxSetAssertHandler(FailOnAssert);
     UnexpectedDialogGuard guard;
     guard.Register();

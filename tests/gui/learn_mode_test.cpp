@@ -4,6 +4,7 @@
 
 #include "expect_box.h"
 #include "pager_window_fixture.h"
+#include "pager/transfer_session.h"
 
 namespace {
 
@@ -237,9 +238,10 @@ TEST_F(LearnMode, WaitsWhileATransferRuns) {
     tick(5);
     sim::pressCallButton({1, 2, 3, 4, 5});
     const int readsBefore = sim::counters().reads;
-    frame->TransferRunning = 1;
-    tick(200);
-    frame->TransferRunning = 0;
+    {
+        TransferSession transfer(*frame, 0);
+        tick(200);
+    }
     EXPECT_EQ(sim::counters().reads, readsBefore);
     EXPECT_EQ(sim::commandLog(), Strings{kLearnOn});
     EXPECT_TRUE(frame->Config.TableTransmitterRecords[1].isEmpty());
@@ -253,9 +255,10 @@ TEST_F(LearnMode, WaitsWhileATransferRuns) {
 }
 
 TEST_F(LearnMode, PressDoesNothingWhileATransferRuns) {
-    frame->TransferRunning = 1;
-    pressLearn(7);
-    frame->TransferRunning = 0;
+    {
+        TransferSession transfer(*frame, 0);
+        pressLearn(7);
+    }
     EXPECT_TRUE(sim::commandLog().empty());
     EXPECT_EQ(frame->Config.LearnTarget, 0);
     EXPECT_FALSE(frame->WxTimerLernen->IsRunning());

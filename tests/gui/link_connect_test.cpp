@@ -1,6 +1,7 @@
 // Finding, opening and supervising the pager; detection and read-back.
 #include "link_fixture.h"
 #include "window_fixture.h"
+#include "pager/transfer_session.h"
 
 namespace {
 
@@ -129,17 +130,24 @@ TEST_F(LinkFixture, TwoPagersOnlyTheFirstIsOpened) {
 
 TEST_F(LinkFixture, ClosingWindowLooksForNoPager) {
     build();
-    frame->WxTimerVerbinden->Stop();
-    frame->CloseRequested = 1;
-    sim::plug();
+    {
+        // Closed inside a transfer's yield: the window lives on until the
+        // transfer ends.
+        TransferSession transfer(*frame, 0);
+        frame->Close(true);
+        ASSERT_TRUE(frame->ClosePending());
+        sim::plug();
 
-    connectTick();
-    EXPECT_EQ(frame->Link.PagerDevice, nullptr);
-    EXPECT_EQ(sim::counters().opens, 0);
+        connectTick();
+        EXPECT_EQ(frame->Link.PagerDevice, nullptr);
+        EXPECT_EQ(sim::counters().opens, 0);
 
-    EXPECT_FALSE(frame->SendCommand(">List Debug"));
-    EXPECT_FALSE(frame->WxTimerVerbinden->IsRunning());
-    frame->ReportTransferError();  // shows nothing: an unexpected box fails the test
+        EXPECT_FALSE(frame->SendCommand(">List Debug"));
+        EXPECT_FALSE(frame->WxTimerVerbinden->IsRunning());
+        frame->ReportTransferError();  // shows nothing: an unexpected box fails the test
+    }
+    wxTheApp->ProcessIdle();  // deletes the window
+    frame = nullptr;
 }
 
 // ---- firmware profiles ----

@@ -39,7 +39,6 @@ protected:
 
     void TearDown() override {
         if (frame) {
-            frame->CloseRequested = 0;
             frame->Close(true);
             wxTheApp->ProcessIdle();  // deletes the window
         }

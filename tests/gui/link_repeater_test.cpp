@@ -4,6 +4,7 @@
 
 #include "link_fixture.h"
 #include "pager/protocol.h"
+#include "pager/transfer_session.h"
 
 // The PC clock of this test executable: fixed while a test sets it, the real
 // one otherwise. The program takes its time from time(), which this
@@ -181,14 +182,14 @@ TEST_F(RepeaterTest, LostLinkDuringTheQueryStillEnablesTheDataButtons) {
 
 TEST_F(RepeaterTest, FirstQueryWaitsForARunningTransfer) {
     connectWithRepeater(true);
-    frame->TransferRunning = 1;  // the query timer fires inside a transfer's yield
-    queryTick();
+    {
+        TransferSession transfer(*frame, 0);  // the query timer fires inside a transfer's yield
+        queryTick();
 
-    EXPECT_TRUE(sim::commandLog().empty());
-    EXPECT_EQ(frame->Link.QueryPending, 1);
-    EXPECT_TRUE(frame->WxTimerAbfrage->IsRunning());
-
-    frame->TransferRunning = 0;
+        EXPECT_TRUE(sim::commandLog().empty());
+        EXPECT_EQ(frame->Link.QueryPending, 1);
+        EXPECT_TRUE(frame->WxTimerAbfrage->IsRunning());
+    }
     queryTick();
     EXPECT_EQ(sim::commandLog(), concat({{">@"}, readBackCommands(), kRepeaterQuery}));
 }

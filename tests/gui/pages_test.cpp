@@ -1,5 +1,6 @@
 // The four pages of table-transmitter entries and the deletion of an id.
 #include "window_fixture.h"
+#include "pager/transfer_session.h"
 
 namespace {
 
@@ -121,10 +122,11 @@ TEST_F(PagesTest, DeleteTakesTheWindowsEditsFirst) {
 TEST_F(PagesTest, NothingHappensWhileATransferRuns) {
     fillEntries();
     frame->RowTexts[0]->ChangeValue(wxT("alt"));
-    frame->TransferRunning = 1;
-    choosePage(2);
-    clickDelete(0);
-    frame->TransferRunning = 0;
+    {
+        TransferSession transfer(*frame, 0);
+        choosePage(2);
+        clickDelete(0);
+    }
     EXPECT_EQ(textOf(0), "Tisch 1");
     EXPECT_FALSE(frame->Config.TableTransmitterRecords[0].isEmpty());
     EXPECT_EQ(PageBase(frame->Config.PageFlags), 0u);

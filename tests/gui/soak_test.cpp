@@ -108,7 +108,7 @@ protected:
         if (counters.opens - counters.closes != open)
             return ::testing::AssertionFailure() << counters.opens << " opens, " << counters.closes << " closes";
         if (sim::invalidHandleCalls() != 0) return ::testing::AssertionFailure() << "call on a dead handle";
-        if (frame->Link.ExchangeBusy != 0 || frame->TransferRunning != 0)
+        if (frame->Link.ExchangeBusy != 0 || frame->TransferOwnsLink())
             return ::testing::AssertionFailure() << "still busy";
         if (frame->WxGaugeDaten->GetValue() != 0) return ::testing::AssertionFailure() << "gauge not back at 0";
         if (!open) return linkDown();

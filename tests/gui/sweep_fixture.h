@@ -178,30 +178,6 @@ inline ::testing::AssertionResult sameRecord(const ConfigRecord& actual, const C
     return ::testing::AssertionSuccess();
 }
 
-inline ::testing::AssertionResult samePager(const sim::PagerState& actual, const sim::PagerState& expected) {
-    for (std::size_t n = 0; n < actual.records.size(); ++n)
-        if (actual.records[n].text != expected.records[n].text || actual.records[n].id != expected.records[n].id)
-            return ::testing::AssertionFailure() << "pager record " << n << " holds \"" << actual.records[n].text
-                                                 << "\", expected \"" << expected.records[n].text << "\"";
-    for (std::size_t k = 0; k < actual.groupCalls.size(); ++k)
-        if (actual.groupCalls[k].text != expected.groupCalls[k].text ||
-            actual.groupCalls[k].key != expected.groupCalls[k].key ||
-            actual.groupCalls[k].station != expected.groupCalls[k].station)
-            return ::testing::AssertionFailure() << "pager group call " << k << " holds \""
-                                                 << actual.groupCalls[k].text << "\", expected \""
-                                                 << expected.groupCalls[k].text << "\"";
-    if (actual.batteryDisplay != expected.batteryDisplay) return ::testing::AssertionFailure() << "batteryDisplay";
-    if (actual.signalBits != expected.signalBits) return ::testing::AssertionFailure() << "signalBits";
-    if (actual.remoteEraseMode != expected.remoteEraseMode) return ::testing::AssertionFailure() << "remoteEraseMode";
-    if (actual.configBits != expected.configBits) return ::testing::AssertionFailure() << "configBits";
-    if (actual.remoteEraseText != expected.remoteEraseText) return ::testing::AssertionFailure() << "remoteEraseText";
-    if (actual.threeChannel != expected.threeChannel) return ::testing::AssertionFailure() << "threeChannel";
-    if (actual.prefixLeft != expected.prefixLeft) return ::testing::AssertionFailure() << "prefixLeft";
-    if (actual.prefixRight != expected.prefixRight) return ::testing::AssertionFailure() << "prefixRight";
-    if (actual.pagerName != expected.pagerName) return ::testing::AssertionFailure() << "pagerName";
-    return ::testing::AssertionSuccess();
-}
-
 // Takes the ticks of the window's timers, so that none runs unless the test
 // calls its handler: a connect timer restarted by a lost link must not
 // reconnect in the middle of a transfer's yields at a moment the clock picks.

@@ -34,7 +34,7 @@ TEST_P(CloseDuringTransfer, ClosesThePagerOnceAndDestroysTheWindowAfterwards) {
     EXPECT_EQ(sim::commandLog().size(), std::size_t(closeAtYield));
     ASSERT_TRUE(alive);
     EXPECT_FALSE(window.IsShown());
-    EXPECT_EQ(window.TransferRunning, 0);
+    EXPECT_FALSE(window.TransferOwnsLink());
     EXPECT_TRUE(wxPendingDelete.Member(&window));
 
     wxTheApp->ProcessIdle();

@@ -63,14 +63,14 @@ protected:
     }
 
     // Runs `watch` at every yield the window makes until the watcher goes;
-    // its argument counts the yields from 0.
+    // its argument counts the yields from 0. A yield ends with an idle event
+    // to the application, which gets one whatever the windows ask for.
     class YieldWatcher {
     public:
-        YieldWatcher(TelvanorFrm& frame, std::function<void(int)> watch) : frame_(frame) {
-            frame_.Bind(wxEVT_IDLE, &YieldWatcher::onIdle, this);
-            watch_ = std::move(watch);
+        YieldWatcher(TelvanorFrm&, std::function<void(int)> watch) : watch_(std::move(watch)) {
+            wxTheApp->Bind(wxEVT_IDLE, &YieldWatcher::onIdle, this);
         }
-        ~YieldWatcher() { frame_.Unbind(wxEVT_IDLE, &YieldWatcher::onIdle, this); }
+        ~YieldWatcher() { wxTheApp->Unbind(wxEVT_IDLE, &YieldWatcher::onIdle, this); }
         int yields() const { return count_; }
 
     private:
@@ -78,7 +78,6 @@ protected:
             watch_(count_++);
             event.Skip();
         }
-        TelvanorFrm& frame_;
         std::function<void(int)> watch_;
         int count_ = 0;
     };
@@ -121,6 +120,32 @@ inline sim::PagerState pagerWith(const char* version) {
     pager.prefixRight = "Rechts 2";
     pager.threeChannel = 1;
     return pager;
+}
+
+// Whether the pager holds what a transfer carries: records, group calls,
+// settings and texts.
+inline ::testing::AssertionResult samePager(const sim::PagerState& actual, const sim::PagerState& expected) {
+    for (std::size_t n = 0; n < actual.records.size(); ++n)
+        if (actual.records[n].text != expected.records[n].text || actual.records[n].id != expected.records[n].id)
+            return ::testing::AssertionFailure() << "pager record " << n << " holds \"" << actual.records[n].text
+                                                 << "\", expected \"" << expected.records[n].text << "\"";
+    for (std::size_t k = 0; k < actual.groupCalls.size(); ++k)
+        if (actual.groupCalls[k].text != expected.groupCalls[k].text ||
+            actual.groupCalls[k].key != expected.groupCalls[k].key ||
+            actual.groupCalls[k].station != expected.groupCalls[k].station)
+            return ::testing::AssertionFailure() << "pager group call " << k << " holds \""
+                                                 << actual.groupCalls[k].text << "\", expected \""
+                                                 << expected.groupCalls[k].text << "\"";
+    if (actual.batteryDisplay != expected.batteryDisplay) return ::testing::AssertionFailure() << "batteryDisplay";
+    if (actual.signalBits != expected.signalBits) return ::testing::AssertionFailure() << "signalBits";
+    if (actual.remoteEraseMode != expected.remoteEraseMode) return ::testing::AssertionFailure() << "remoteEraseMode";
+    if (actual.configBits != expected.configBits) return ::testing::AssertionFailure() << "configBits";
+    if (actual.remoteEraseText != expected.remoteEraseText) return ::testing::AssertionFailure() << "remoteEraseText";
+    if (actual.threeChannel != expected.threeChannel) return ::testing::AssertionFailure() << "threeChannel";
+    if (actual.prefixLeft != expected.prefixLeft) return ::testing::AssertionFailure() << "prefixLeft";
+    if (actual.prefixRight != expected.prefixRight) return ::testing::AssertionFailure() << "prefixRight";
+    if (actual.pagerName != expected.pagerName) return ::testing::AssertionFailure() << "pagerName";
+    return ::testing::AssertionSuccess();
 }
 
 // The commands the pager receives, formatted independently of the tool's code.

@@ -47,27 +47,6 @@ std::vector<std::string> readCommands(unsigned records, const std::vector<std::s
     return commands;
 }
 
-void expectSamePager(const sim::PagerState& expected, const sim::PagerState& actual) {
-    for (std::size_t n = 0; n < expected.records.size(); ++n) {
-        EXPECT_EQ(actual.records[n].text, expected.records[n].text) << "record " << n;
-        EXPECT_EQ(actual.records[n].id, expected.records[n].id) << "record " << n;
-    }
-    for (std::size_t k = 0; k < expected.groupCalls.size(); ++k) {
-        EXPECT_EQ(actual.groupCalls[k].text, expected.groupCalls[k].text) << "group call " << k;
-        EXPECT_EQ(actual.groupCalls[k].key, expected.groupCalls[k].key) << "group call " << k;
-        EXPECT_EQ(actual.groupCalls[k].station, expected.groupCalls[k].station) << "group call " << k;
-    }
-    EXPECT_EQ(actual.remoteEraseMode, expected.remoteEraseMode);
-    EXPECT_EQ(actual.remoteEraseText, expected.remoteEraseText);
-    EXPECT_EQ(actual.prefixLeft, expected.prefixLeft);
-    EXPECT_EQ(actual.prefixRight, expected.prefixRight);
-    EXPECT_EQ(actual.pagerName, expected.pagerName);
-    EXPECT_EQ(actual.threeChannel, expected.threeChannel);
-    EXPECT_EQ(actual.batteryDisplay, expected.batteryDisplay);
-    EXPECT_EQ(actual.signalBits, expected.signalBits);
-    EXPECT_EQ(actual.configBits, expected.configBits);
-}
-
 class WholeConfiguration : public TransferTest, public ::testing::WithParamInterface<Model> {};
 
 }  // namespace
@@ -143,7 +122,7 @@ TEST_P(WholeConfiguration, ReadsThePagerAndWritesItBackUnchanged) {
     for (unsigned n = 0; n < model.records; ++n) EXPECT_EQ(log[n], recordWrite(n, pager.records[n]));
     for (unsigned k = 0; k < 16; ++k) EXPECT_EQ(log[model.records + k], groupCallWrite(k, pager.groupCalls[k]));
     EXPECT_EQ(std::vector<std::string>(log.begin() + model.records + 16, log.end()), model.settingsWrites);
-    expectSamePager(pager, sim::state());
+    EXPECT_TRUE(samePager(sim::state(), pager));
     EXPECT_EQ(window.WxGaugeDaten->GetValue(), 0);
 }
 
@@ -225,7 +204,7 @@ TEST_F(TransferTest, NothingInterleavesWithARead) {
             if (yield == 20) outlastLockDelay();
             if (yield != 0 && yield != 40) return;
             ++watched;
-            EXPECT_EQ(window.TransferRunning, 1);
+            EXPECT_TRUE(window.TransferOwnsLink());
             // A short transfer leaves the panels as they are; a long one greys
             // them, all but the gauge, which goes on showing the progress.
             for (wxWindow* control : {(wxWindow*)window.WxPanelTischsender, (wxWindow*)window.WxPanelSammelrufe,
@@ -258,7 +237,7 @@ TEST_F(TransferTest, NothingInterleavesWithARead) {
     EXPECT_EQ(window.Config.PageFlags, (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(window.Config.TableTransmitterRecords[0].idBytes, (std::array<uint8_t, 5>{1, 2, 3, 4, 5}));
     EXPECT_EQ(window.RowTexts[0]->GetValue(), "Tisch 1");
-    EXPECT_EQ(window.TransferRunning, 0);
+    EXPECT_FALSE(window.TransferOwnsLink());
     EXPECT_TRUE(window.WxPanelTischsender->IsEnabled());
     EXPECT_TRUE(window.WxButtonPagerPc->IsEnabled());
 }

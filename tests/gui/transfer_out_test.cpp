@@ -226,5 +226,5 @@ TEST_F(TransferTest, SecondClickDuringAWriteDoesNothing) {
         wxTEST_DIALOG(pcToPager(), SuccessBox());
     }
     EXPECT_EQ(sim::commandLog().size(), 32u + 16u + 6u);
-    EXPECT_EQ(window.TransferRunning, 0);
+    EXPECT_FALSE(window.TransferOwnsLink());
 }

@@ -10,6 +10,7 @@
 #include "mainwindow/control_ids.h"
 #include "mainwindow/typing_limit.h"
 #include "window_fixture.h"
+#include "pager/transfer_session.h"
 
 namespace {
 
@@ -327,14 +328,19 @@ TEST_F(WindowTest, CloseDuringTransferOnlyHides) {
     frame->Show();
     frame->WxTimerLernen->Start(100);
     frame->WxTimerAbfrage->StartOnce(100);
-    frame->TransferRunning = 1;
-    frame->Close(true);
-    wxTheApp->ProcessIdle();
-    EXPECT_EQ(frame->CloseRequested, 1);
-    EXPECT_FALSE(frame->IsShown());
-    EXPECT_FALSE(frame->IsBeingDeleted());
-    for (wxTimer* timer : {frame->WxTimerVerbinden, frame->WxTimerPruefen, frame->WxTimerLernen, frame->WxTimerAbfrage}) {
-        EXPECT_FALSE(timer->IsRunning());
+    {
+        TransferSession transfer(*frame, 0);
+        frame->Close(true);
+        wxTheApp->ProcessIdle();
+        EXPECT_TRUE(frame->ClosePending());
+        EXPECT_FALSE(frame->IsShown());
+        EXPECT_FALSE(frame->IsBeingDeleted());
+        for (wxTimer* timer :
+             {frame->WxTimerVerbinden, frame->WxTimerPruefen, frame->WxTimerLernen, frame->WxTimerAbfrage}) {
+            EXPECT_FALSE(timer->IsRunning());
+        }
     }
-    frame->TransferRunning = 0;
+    // The transfer's end destroys the window.
+    wxTheApp->ProcessIdle();
+    frame = nullptr;
 }

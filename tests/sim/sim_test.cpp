@@ -597,6 +597,22 @@ TEST_F(Sim, HandlesThatAreClosedOrFromBeforeAResetAreRefused) {
     EXPECT_TRUE(sim::commandLog().empty());
 }
 
+TEST_F(Sim, ReopenedPagerCanGetTheAddressOfTheClosedHandle) {
+    sim::plug();
+    sim::reuseClosedHandles();
+    hid_device* first = hid_open(kVendor, kProduct, nullptr);
+    ASSERT_NE(first, nullptr);
+    hid_close(first);
+    hid_device* second = hid_open(kVendor, kProduct, nullptr);
+    EXPECT_EQ(second, first);
+    unsigned char report[65] = {0, '>', '@'};
+    EXPECT_EQ(hid_write(second, report, sizeof report), 65);
+    hid_close(second);
+    EXPECT_EQ(sim::counters().opens, 2);
+    EXPECT_EQ(sim::counters().closes, 2);
+    EXPECT_EQ(sim::invalidHandleCalls(), 0);
+}
+
 // --- Environment --------------------------------------------------------------
 
 TEST(SimEnvironment, ParsesEveryVariableAndIgnoresWhatItCannotRead) {

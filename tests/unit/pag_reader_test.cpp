@@ -18,26 +18,12 @@ std::string text(const TableTransmitterRecord& entry) { return recordTextOf(entr
 std::string text(const GroupCallRecord& group) { return recordTextOf(group.messageText); }
 using IdBytes = std::array<uint8_t, 5>;
 
-// What the window's check boxes hold after a load that started from settings.
-PagWindowSettings settingsAfter(PagWindowSettings settings, const PagControlChanges& changes) {
-    settings.dk = changes.dk.value_or(settings.dk);
-    settings.fernloeschung = changes.fernloeschung.value_or(settings.fernloeschung);
-    settings.flSenden = changes.flSenden.value_or(settings.flSenden);
-    settings.flEmpfangen = changes.flEmpfangen.value_or(settings.flEmpfangen);
-    settings.summer = changes.summer.value_or(settings.summer);
-    settings.batteriespannung = changes.batteriespannung.value_or(settings.batteriespannung);
-    settings.ladeEmpfang = changes.ladeEmpfang.value_or(settings.ladeEmpfang);
-    settings.anbleiben = changes.anbleiben.value_or(settings.anbleiben);
-    settings.gruppenmodus = changes.gruppenmodus.value_or(settings.gruppenmodus);
-    return settings;
-}
-
 }  // namespace
 
 // Each line is tried against the keys in order; the first key found anywhere
 // in the line decides.
 TEST(PagReader, KeysInOrderOfPrecedence) {
-    using Check = std::function<void(const ConfigRecord&, const PagControlChanges&)>;
+    using Check = std::function<void(const ConfigRecord&, const SettingBoxChanges&)>;
     struct Case { const char* name; uint8_t firmwareIndex; std::string file; Check check; };
     const Case cases[] = {
         {"name from the first colon on", 20, "Pagername:Pager:A\r\n",
@@ -45,13 +31,13 @@ TEST(PagReader, KeysInOrderOfPrecedence) {
         {"remote-erase text keeps its blanks", 20, "Fernloeschung:  Fernl\xF6schung  \r\n",
          [](auto& c, auto&) { EXPECT_EQ(c.RemoteEraseText, "  Fernl\xF6schung  "); }},
         {"three-channel on, whatever the model", 0, "Dreikanal:1\r\n",
-         [](auto& c, auto& w) { EXPECT_EQ(c.ThreeChannel, 1); EXPECT_EQ(w.dk, true); }},
+         [](auto& c, auto& w) { EXPECT_EQ(c.ThreeChannel, 1); EXPECT_EQ(w.threeChannel, true); }},
         {"three-channel off by any other character", 23, "Dreikanal:2\r\n",
-         [](auto& c, auto& w) { EXPECT_EQ(c.ThreeChannel, 0); EXPECT_EQ(w.dk, false); }},
+         [](auto& c, auto& w) { EXPECT_EQ(c.ThreeChannel, 0); EXPECT_EQ(w.threeChannel, false); }},
         {"prefixes", 20, "Prefix1:L\xE4nks\r\nPrefix2:R\xE4" "chts\r\n",
          [](auto& c, auto&) { EXPECT_EQ(c.PrefixLeft, "L\xE4nks"); EXPECT_EQ(c.PrefixRight, "R\xE4" "chts"); }},
-        {"battery", 20, "Batterie:1\r\n", [](auto&, auto& w) { EXPECT_EQ(w.batteriespannung, true); }},
-        {"battery off", 20, "Batterie:x\r\n", [](auto&, auto& w) { EXPECT_EQ(w.batteriespannung, false); }},
+        {"battery", 20, "Batterie:1\r\n", [](auto&, auto& w) { EXPECT_EQ(w.batteryDisplay, true); }},
+        {"battery off", 20, "Batterie:x\r\n", [](auto&, auto& w) { EXPECT_EQ(w.batteryDisplay, false); }},
         {"an earlier key wins", 20, "Pagername:Fernloeschung:x\r\n",
          [](auto& c, auto&) {
              EXPECT_EQ(c.PagerName, "Fernloeschung:x");
@@ -64,18 +50,18 @@ TEST(PagReader, KeysInOrderOfPrecedence) {
         {"an entry text holding a key applies that key", 20,
          "Eintrag:000 Batterie:1\t001 001 001 001 001\r\nEintrag:001 Real\t002 000 000 000 000\r\n",
          [](auto& c, auto& w) {
-             EXPECT_EQ(w.batteriespannung, false);  // the value starts with "0"
+             EXPECT_EQ(w.batteryDisplay, false);  // the value starts with "0"
              EXPECT_EQ(text(c.TableTransmitterRecords[0]), "Real");
              EXPECT_EQ(c.TableTransmitterRecords[0].idBytes, (IdBytes{2, 0, 0, 0, 0}));
          }},
         {"charging lines skipped by the oldest firmware fall through", 0, "LEmpfang:5 Konfig:\r\n",
          [](auto& c, auto& w) {
-             EXPECT_FALSE(w.ladeEmpfang.has_value());
-             EXPECT_EQ(w.gruppenmodus, true);  // as a "Konfig" line whose value starts with "5"
+             EXPECT_FALSE(w.chargingReception.has_value());
+             EXPECT_EQ(w.groupMode, true);  // as a "Konfig" line whose value starts with "5"
              EXPECT_EQ(c.ConfigBits, 4);
          }},
         {"oldest firmware ignores the charging line", 0, "LEmpfang:3\r\n",
-         [](auto& c, auto& w) { EXPECT_FALSE(w.ladeEmpfang || w.anbleiben); EXPECT_EQ(c.ConfigBits, 0); }},
+         [](auto& c, auto& w) { EXPECT_FALSE(w.chargingReception || w.stayOn); EXPECT_EQ(c.ConfigBits, 0); }},
         {"an entry line beyond the record count is not read as a group call", 20,
          [] {
              std::string lines;
@@ -86,7 +72,7 @@ TEST(PagReader, KeysInOrderOfPrecedence) {
         {"unknown lines change nothing", 20, "Pagername\r\nKommentar: Pagername\r\n\r\n",
          [](auto& c, auto& w) {
              EXPECT_EQ(c.PagerName, "Pager:A");
-             EXPECT_FALSE(w.dk || w.summer || w.batteriespannung);
+             EXPECT_FALSE(w.threeChannel || w.buzzerBox || w.batteryDisplay);
          }},
     };
     for (const Case& c : cases) {
@@ -111,16 +97,16 @@ TEST(PagReader, RemoteEraseModeFromFirstCharacter) {
         ConfigRecord config = modelProfile();
         config.RemoteEraseFlag4 = 1 - c.flag4;
         PagLoadResult result = readPag("FModus:" + c.value + "\r\n", config);
-        const PagControlChanges& w = result.controls;
+        const SettingBoxChanges& w = result.controls;
         EXPECT_EQ(config.RemoteEraseFlag4, c.flag4);
-        EXPECT_EQ(w.fernloeschung, c.on);
-        EXPECT_EQ(w.flSubBoxesShown, c.on);
+        EXPECT_EQ(w.remoteErase, c.on);
+        EXPECT_EQ(w.remoteEraseSubBoxesShown, c.on);
         if (c.on) {
-            EXPECT_EQ(w.flSenden, c.senden);
-            EXPECT_EQ(w.flEmpfangen, c.empfangen);
+            EXPECT_EQ(w.remoteEraseReceive, c.senden);
+            EXPECT_EQ(w.remoteEraseSend, c.empfangen);
         } else {  // hidden sub-boxes keep their states
-            EXPECT_FALSE(w.flSenden.has_value());
-            EXPECT_FALSE(w.flEmpfangen.has_value());
+            EXPECT_FALSE(w.remoteEraseReceive.has_value());
+            EXPECT_FALSE(w.remoteEraseSend.has_value());
         }
     }
 }
@@ -144,9 +130,9 @@ TEST(PagReader, BuzzerLineByFirmware) {
         ConfigRecord config = profile(c.firmwareIndex, 64, 26);
         PagLoadResult result = readPag("Summer:" + c.value + "\r\n", config);
         EXPECT_EQ(config.SignalBits, c.bits);
-        EXPECT_EQ(result.controls.summer, c.summer);
-        EXPECT_EQ(result.controls.summerChoice, c.choice);
-        EXPECT_EQ(result.controls.vibrationsmotor, c.vibration);
+        EXPECT_EQ(result.controls.buzzerBox, c.summer);
+        EXPECT_EQ(result.controls.buzzerChoice, c.choice);
+        EXPECT_EQ(result.controls.vibration, c.vibration);
         EXPECT_EQ(result.controls.leds, c.leds);
     }
 }
@@ -166,9 +152,9 @@ TEST(PagReader, ConfigurationLinesChangeOnlyTheirBits) {
         config.ConfigBits = c.before;
         PagLoadResult result = readPag(c.line + "\r\n", config);
         EXPECT_EQ(config.ConfigBits, c.after);
-        EXPECT_EQ(result.controls.ladeEmpfang, c.charging);
-        EXPECT_EQ(result.controls.anbleiben, c.stayOn);
-        EXPECT_EQ(result.controls.gruppenmodus, c.group);
+        EXPECT_EQ(result.controls.chargingReception, c.charging);
+        EXPECT_EQ(result.controls.stayOn, c.stayOn);
+        EXPECT_EQ(result.controls.groupMode, c.group);
     }
 }
 
@@ -233,7 +219,7 @@ TEST(PagReader, RecordLinesFillInTheirOrder) {
     }
     EXPECT_EQ(config.TableTransmitterRecords[32].idBytes, (IdBytes{}));  // beyond RecordCount
     EXPECT_EQ(config.TableTransmitterRecords[40].idBytes, (IdBytes{4, 0, 0, 0, 0}));
-    EXPECT_EQ(result.controls.batteriespannung, true);
+    EXPECT_EQ(result.controls.batteryDisplay, true);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(text(config.GroupCallRecords[i]), "G" + std::to_string(i));
         EXPECT_EQ(config.GroupCallRecords[i].keyNumber, 100 + i);
@@ -319,7 +305,7 @@ TEST(PagReader, LineEndsCrLfAndLfReadAlike) {
     PagLoadResult b = readPag(lf, fromLf);
     EXPECT_EQ(a.log, b.log);
     EXPECT_EQ(fromCrlf.PagerName, "Bar:Nord:2");
-    const PagWindowSettings sa = settingsAfter({}, a.controls), sb = settingsAfter({}, b.controls);
+    const SettingBoxes sa = withChanges({}, a.controls), sb = withChanges({}, b.controls);
     EXPECT_EQ(buildPagFile(fromCrlf, sa), crlf);
     EXPECT_EQ(buildPagFile(fromLf, sb), crlf);
 
@@ -402,14 +388,14 @@ TEST(PagReader, SaveLoadSaveKeepsEveryByte) {
     for (int b = 1; b <= 255; ++b)
         if (b != '\t' && b != '\n' && b != '\r') bytes += char(b);
 
-    struct Case { uint8_t firmwareIndex; uint32_t recordCount; uint8_t textLength; PagWindowSettings settings; };
-    PagWindowSettings all;
-    all.dk = all.fernloeschung = all.flSenden = all.flEmpfangen = all.summer = true;
-    all.batteriespannung = all.ladeEmpfang = all.anbleiben = all.gruppenmodus = true;
-    PagWindowSettings oldest = all;
-    oldest.ladeEmpfang = oldest.anbleiben = false;  // this firmware does not load the charging line
-    PagWindowSettings some;
-    some.fernloeschung = some.flEmpfangen = some.gruppenmodus = true;
+    struct Case { uint8_t firmwareIndex; uint32_t recordCount; uint8_t textLength; SettingBoxes settings; };
+    SettingBoxes all;
+    all.threeChannel = all.remoteErase = all.remoteEraseReceive = all.remoteEraseSend = all.buzzerBox = true;
+    all.batteryDisplay = all.chargingReception = all.stayOn = all.groupMode = true;
+    SettingBoxes oldest = all;
+    oldest.chargingReception = oldest.stayOn = false;  // this firmware does not load the charging line
+    SettingBoxes some;
+    some.remoteErase = some.remoteEraseSend = some.groupMode = true;
     const Case cases[] = {{0, 32, 18, oldest}, {20, 64, 26, some}, {23, 64, 26, all}, {33, 64, 26, {}}};
 
     for (const Case& c : cases) {
@@ -441,7 +427,7 @@ TEST(PagReader, SaveLoadSaveKeepsEveryByte) {
             PagLoadResult result = readPag(saved, loaded);
             EXPECT_EQ(loaded.PagerName, config.PagerName);
             EXPECT_EQ(loaded.RemoteEraseText, config.RemoteEraseText);
-            EXPECT_EQ(buildPagFile(loaded, settingsAfter({}, result.controls)), saved);
+            EXPECT_EQ(buildPagFile(loaded, withChanges({}, result.controls)), saved);
         }
     }
 }
@@ -469,8 +455,8 @@ TEST(PagReader, BoundedLogIsTheTailOfTheWholeLog) {
     std::string newest;
     for (std::size_t i = lines.size() - 50; i < lines.size(); ++i) newest += lines[i];
     EXPECT_EQ(result.log, newest);
-    EXPECT_EQ(buildPagFile(whole, settingsAfter({}, all.controls)), fixture("profile23.pag"));
-    EXPECT_EQ(buildPagFile(bounded, settingsAfter({}, result.controls)), fixture("profile23.pag"));
+    EXPECT_EQ(buildPagFile(whole, withChanges({}, all.controls)), fixture("profile23.pag"));
+    EXPECT_EQ(buildPagFile(bounded, withChanges({}, result.controls)), fixture("profile23.pag"));
 }
 
 TEST(PagReader, FileThatCannotBeOpenedChangesNothing) {

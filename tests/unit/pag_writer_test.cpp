@@ -28,11 +28,11 @@ TEST(PagWriter, OldestFirmwareWrites57Lines) {
     setEntry(config, 32, "not in use", {9, 9, 9, 9, 9});  // beyond the 32 entries of this model
     config.SignalBits = 13;  // the buzzer line of this firmware follows the check box only
     config.RemoteEraseFlag4 = 1;
-    PagWindowSettings settings;
-    settings.summer = true;
-    settings.fernloeschung = true;
-    settings.ladeEmpfang = true;
-    settings.dk = true;  // no three-channel line for this model
+    SettingBoxes settings;
+    settings.buzzerBox = true;
+    settings.remoteErase = true;
+    settings.chargingReception = true;
+    settings.threeChannel = true;  // no three-channel line for this model
 
     const std::string content = buildPagFile(config, settings);
     EXPECT_EQ(lineCount(content), 57u);
@@ -47,12 +47,12 @@ TEST(PagWriter, ModelFirmwareWrites89Lines) {
     config.GroupCallRecords[15].keyNumber = 64;
     config.GroupCallRecords[15].stationNumber = 16;
     config.SignalBits = 12;
-    PagWindowSettings settings;
-    settings.summer = true;  // ignored: this firmware saves SignalBits
-    settings.flSenden = settings.flEmpfangen = true;  // ignored while remote erase is off
-    settings.batteriespannung = true;
-    settings.anbleiben = true;
-    settings.gruppenmodus = true;
+    SettingBoxes settings;
+    settings.buzzerBox = true;  // ignored: this firmware saves SignalBits
+    settings.remoteEraseReceive = settings.remoteEraseSend = true;  // ignored while remote erase is off
+    settings.batteryDisplay = true;
+    settings.stayOn = true;
+    settings.groupMode = true;
 
     const std::string content = buildPagFile(config, settings);
     EXPECT_EQ(lineCount(content), 89u);
@@ -69,10 +69,10 @@ TEST(PagWriter, ThreeChannelModelWrites90Lines) {
     setRecordText(config.GroupCallRecords[0].messageText, "Alle");
     config.GroupCallRecords[0].stationNumber = 2;
     config.RemoteEraseFlag4 = 1;
-    PagWindowSettings settings;
-    settings.dk = true;
-    settings.fernloeschung = settings.flSenden = settings.flEmpfangen = true;
-    settings.ladeEmpfang = settings.anbleiben = true;
+    SettingBoxes settings;
+    settings.threeChannel = true;
+    settings.remoteErase = settings.remoteEraseReceive = settings.remoteEraseSend = true;
+    settings.chargingReception = settings.stayOn = true;
 
     const std::string content = buildPagFile(config, settings);
     EXPECT_EQ(lineCount(content), 90u);
@@ -86,8 +86,8 @@ TEST(PagWriter, ThreeChannelLineOnlyForThreeChannelModels) {
         {0, true, nullptr}, {2, true, nullptr}, {21, true, nullptr}, {30, true, nullptr}, {31, true, nullptr},
     };
     for (const Case& c : cases) {
-        PagWindowSettings settings;
-        settings.dk = c.dk;
+        SettingBoxes settings;
+        settings.threeChannel = c.dk;
         const std::string content = buildPagFile(profile(c.firmwareIndex, 64, 26), settings);
         if (c.line)
             EXPECT_NE(content.find(c.line), std::string::npos) << int(c.firmwareIndex);
@@ -103,10 +103,10 @@ TEST(PagWriter, RemoteEraseModeFromBoxesAndFlag) {
         {true, true, false, 1},   {true, false, true, 2}, {true, true, true, 3},
     };
     for (const Case& c : cases) {
-        PagWindowSettings settings;
-        settings.fernloeschung = c.main;
-        settings.flSenden = c.senden;
-        settings.flEmpfangen = c.empfangen;
+        SettingBoxes settings;
+        settings.remoteErase = c.main;
+        settings.remoteEraseReceive = c.senden;
+        settings.remoteEraseSend = c.empfangen;
         for (int flag : {0, 1}) {
             ConfigRecord config = profile(20, 64, 26);
             config.RemoteEraseFlag4 = flag;
@@ -126,13 +126,13 @@ TEST(PagWriter, SettingLinesFollowTheirSources) {
     for (const Case& c : cases) {
         ConfigRecord config = profile(c.firmwareIndex, 32, 18);
         config.SignalBits = c.signalBits;
-        PagWindowSettings settings;
-        settings.summer = c.summer;
+        SettingBoxes settings;
+        settings.buzzerBox = c.summer;
         EXPECT_NE(buildPagFile(config, settings).find(c.line), std::string::npos) << c.line;
     }
-    PagWindowSettings settings;
-    settings.ladeEmpfang = true;
-    settings.anbleiben = true;
+    SettingBoxes settings;
+    settings.chargingReception = true;
+    settings.stayOn = true;
     EXPECT_NE(buildPagFile(profile(20, 64, 26), settings).find("\r\nLEmpfang:3\r\n"), std::string::npos);
 }
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-using transfer::SettingRead;
-using transfer::SettingWrite;
+using transfer::Setting;
 
 namespace {
 
@@ -73,34 +72,34 @@ TEST(TransferRecordReply, GroupCallTakesStationThenKey) {
 }
 
 TEST(TransferSettingsRead, OrderDependsOnThreeChannelModels) {
-    const std::vector<SettingRead> plain = {SettingRead::RemoteEraseMode, SettingRead::ConfigBits,
-                                            SettingRead::RemoteEraseText, SettingRead::PagerName,
-                                            SettingRead::BatteryDisplay, SettingRead::SignalBits};
-    const std::vector<SettingRead> threeChannel = {
-        SettingRead::RemoteEraseMode, SettingRead::ConfigBits,  SettingRead::RemoteEraseText,
-        SettingRead::ThreeChannel,    SettingRead::PrefixLeft,  SettingRead::PrefixRight,
-        SettingRead::PagerName,       SettingRead::BatteryDisplay, SettingRead::SignalBits};
+    const std::vector<Setting> plain = {Setting::RemoteEraseMode, Setting::ConfigBits,
+                                            Setting::RemoteEraseText, Setting::PagerName,
+                                            Setting::BatteryDisplay, Setting::SignalBits};
+    const std::vector<Setting> threeChannel = {
+        Setting::RemoteEraseMode, Setting::ConfigBits,  Setting::RemoteEraseText,
+        Setting::ThreeChannel,    Setting::PrefixLeft,  Setting::PrefixRight,
+        Setting::PagerName,       Setting::BatteryDisplay, Setting::SignalBits};
     for (uint8_t index : {0, 2, 21, 31}) EXPECT_EQ(transfer::settingsReads(index), plain) << int(index);
     for (uint8_t index : {23, 33}) EXPECT_EQ(transfer::settingsReads(index), threeChannel) << int(index);
-    EXPECT_STREQ(transfer::readCommand(SettingRead::ThreeChannel), ">List Modus_Dreikanal");
+    EXPECT_STREQ(transfer::readCommand(Setting::ThreeChannel), ">List Modus_Dreikanal");
 }
 
 TEST(TransferSettingsRead, ReplyValidity) {
     struct Case {
-        SettingRead read;
+        Setting read;
         const char* reply;
         bool valid;
     };
     const std::vector<Case> cases = {
-        {SettingRead::RemoteEraseMode, "Modus_Fernloeschung:3", true},
-        {SettingRead::RemoteEraseMode, "Modus:3", false},
-        {SettingRead::ThreeChannel, "Modus_Dreikanal:1", true},
-        {SettingRead::PagerName, "Text: Pager", false},
-        {SettingRead::SignalBits, "E_Vibration:012", true},
-        {SettingRead::SignalBits, "E_Vibration: 12", true},
-        {SettingRead::SignalBits, "E_Vibration:12", false},   // two characters only
-        {SettingRead::SignalBits, "E_Vibration:12 ", false},  // blank as the third
-        {SettingRead::SignalBits, "Vibration:012", false},
+        {Setting::RemoteEraseMode, "Modus_Fernloeschung:3", true},
+        {Setting::RemoteEraseMode, "Modus:3", false},
+        {Setting::ThreeChannel, "Modus_Dreikanal:1", true},
+        {Setting::PagerName, "Text: Pager", false},
+        {Setting::SignalBits, "E_Vibration:012", true},
+        {Setting::SignalBits, "E_Vibration: 12", true},
+        {Setting::SignalBits, "E_Vibration:12", false},   // two characters only
+        {Setting::SignalBits, "E_Vibration:12 ", false},  // blank as the third
+        {Setting::SignalBits, "Vibration:012", false},
     };
     for (const Case& c : cases) EXPECT_EQ(transfer::readReplyValid(c.read, c.reply), c.valid) << c.reply;
 }
@@ -108,28 +107,28 @@ TEST(TransferSettingsRead, ReplyValidity) {
 TEST(TransferSettingsRead, StoresValuesWithinTheirBounds) {
     ConfigRecord config;
     config.ConfigBits = 0xF2;
-    transfer::applySettingRead(SettingRead::ConfigBits, "Konfiguration:5", config);
+    transfer::applySettingRead(Setting::ConfigBits, "Konfiguration:5", config);
     EXPECT_EQ(config.ConfigBits, 0xF5);
 
-    transfer::applySettingRead(SettingRead::RemoteEraseMode, "Modus_Fernloeschung:4", config);
+    transfer::applySettingRead(Setting::RemoteEraseMode, "Modus_Fernloeschung:4", config);
     EXPECT_EQ(config.RemoteEraseFlag4, 1);
-    transfer::applySettingRead(SettingRead::RemoteEraseMode, "Modus_Fernloeschung:9", config);
+    transfer::applySettingRead(Setting::RemoteEraseMode, "Modus_Fernloeschung:9", config);
     EXPECT_EQ(config.RemoteEraseFlag4, 0);
 
-    transfer::applySettingRead(SettingRead::ThreeChannel, "Modus_Dreikanal:3", config);
+    transfer::applySettingRead(Setting::ThreeChannel, "Modus_Dreikanal:3", config);
     EXPECT_EQ(config.ThreeChannel, 1);
 
     const std::string longText(60, 'x');
-    transfer::applySettingRead(SettingRead::PagerName, "Adresstext: " + longText, config);
-    transfer::applySettingRead(SettingRead::RemoteEraseText, "Text_Fernloeschung: " + longText, config);
-    transfer::applySettingRead(SettingRead::PrefixLeft, "Text_Prefix1: links\r", config);
-    transfer::applySettingRead(SettingRead::PrefixRight, "Text_Prefix2: " + longText + "\r", config);
+    transfer::applySettingRead(Setting::PagerName, "Adresstext: " + longText, config);
+    transfer::applySettingRead(Setting::RemoteEraseText, "Text_Fernloeschung: " + longText, config);
+    transfer::applySettingRead(Setting::PrefixLeft, "Text_Prefix1: links\r", config);
+    transfer::applySettingRead(Setting::PrefixRight, "Text_Prefix2: " + longText + "\r", config);
     EXPECT_EQ(config.PagerName, std::string(45, 'x'));
     EXPECT_EQ(config.RemoteEraseText, std::string(37, 'x'));
     EXPECT_EQ(config.PrefixLeft, "links");
     EXPECT_EQ(config.PrefixRight, std::string(43, 'x'));
 
-    transfer::applySettingRead(SettingRead::SignalBits, "E_Vibration:012", config);
+    transfer::applySettingRead(Setting::SignalBits, "E_Vibration:012", config);
     EXPECT_EQ(config.SignalBits, 12);
     EXPECT_EQ(transfer::signalBitsEcho("E_Vibration:012"), '2');
     EXPECT_EQ(buzzerChoiceFor(12), 1);
@@ -158,7 +157,7 @@ TEST(TransferSettingsWrite, SignalBitsFromTheWindow) {
         {"check box off", 10, 0, false, 1, true, false, 9},
     };
     for (const Case& c : cases) {
-        transfer::WindowSettings window;
+        SettingBoxes window;
         window.buzzerBox = c.buzzerBox;
         window.buzzerChoice = c.buzzerChoice;
         window.vibration = c.vibration;
@@ -168,7 +167,7 @@ TEST(TransferSettingsWrite, SignalBitsFromTheWindow) {
 }
 
 TEST(TransferSettingsWrite, OrderDependsOnTheModel) {
-    using W = SettingWrite;
+    using W = Setting;
     EXPECT_EQ(transfer::settingsWrites(0),
               (std::vector<W>{W::BatteryDisplay, W::SignalBits, W::RemoteEraseMode, W::RemoteEraseText,
                               W::PagerName}));
@@ -187,7 +186,7 @@ TEST(TransferSettingsWrite, CommandsStoreTheirValuesWhenReached) {
     config.SignalBits = 0x10;
     config.ConfigBits = 0x08;
     config.RemoteEraseFlag4 = 1;
-    transfer::WindowSettings window;
+    SettingBoxes window;
     window.batteryDisplay = true;
     window.buzzerChoice = 1;
     window.vibration = true;
@@ -198,25 +197,25 @@ TEST(TransferSettingsWrite, CommandsStoreTheirValuesWhenReached) {
     window.threeChannel = true;
 
     struct Expected {
-        SettingWrite write;
+        Setting write;
         std::string command;
         std::vector<std::string_view> words;
         bool reportedAtOnce;
         bool followedByReport;
     };
     const std::vector<Expected> expected = {
-        {SettingWrite::BatteryDisplay, ">Setze Debug:001", {"uebern", "Debug"}, false, false},
-        {SettingWrite::SignalBits, ">Setze E_Vibration:025", {"uebern", "E_Vibration"}, false, false},
-        {SettingWrite::RemoteEraseMode, ">Setze Modus_Fernloeschung:4", {"uebern", "Modus_Fernloeschung"},
+        {Setting::BatteryDisplay, ">Setze Debug:001", {"uebern", "Debug"}, false, false},
+        {Setting::SignalBits, ">Setze E_Vibration:025", {"uebern", "E_Vibration"}, false, false},
+        {Setting::RemoteEraseMode, ">Setze Modus_Fernloeschung:4", {"uebern", "Modus_Fernloeschung"},
          false, false},
-        {SettingWrite::ConfigBits, ">Setze Konfiguration:13", {"Konfiguration"}, true, false},
-        {SettingWrite::RemoteEraseText, ">Setze Text_Fernloeschung:  Fernl\xF6schung  ",
+        {Setting::ConfigBits, ">Setze Konfiguration:13", {"Konfiguration"}, true, false},
+        {Setting::RemoteEraseText, ">Setze Text_Fernloeschung:  Fernl\xF6schung  ",
          {"uebern", "Setze Text_Fernloeschung"}, false, true},
-        {SettingWrite::ThreeChannel, ">Setze Dreikanal:1", {"uebern", "Dreikanal"}, true, false},
-        {SettingWrite::PrefixLeft, ">Setze Text_Prefix1:links", {"uebern", "Setze Text_Prefix1"}, false, true},
-        {SettingWrite::PrefixRight, ">Setze Text_Prefix2:rechts", {"uebern", "Setze Text_Prefix2"}, false,
+        {Setting::ThreeChannel, ">Setze Dreikanal:1", {"uebern", "Dreikanal"}, true, false},
+        {Setting::PrefixLeft, ">Setze Text_Prefix1:links", {"uebern", "Setze Text_Prefix1"}, false, true},
+        {Setting::PrefixRight, ">Setze Text_Prefix2:rechts", {"uebern", "Setze Text_Prefix2"}, false,
          true},
-        {SettingWrite::PagerName, ">Setze Adresstext:Pager:A", {"uebern", "Setze Adresstext"}, false, false},
+        {Setting::PagerName, ">Setze Adresstext:Pager:A", {"uebern", "Setze Adresstext"}, false, false},
     };
     for (const Expected& e : expected) {
         const transfer::SettingCommand command = transfer::settingWrite(e.write, window, config);
@@ -236,9 +235,9 @@ TEST(TransferSettingsWrite, EveryCommandFitsOneReport) {
     config.RemoteEraseText = std::string(80, 'r');
     config.PrefixLeft = std::string(80, 'l');
     config.PrefixRight = std::string(80, 'p');
-    const transfer::WindowSettings window;
-    for (SettingWrite write : {SettingWrite::PagerName, SettingWrite::RemoteEraseText,
-                               SettingWrite::PrefixLeft, SettingWrite::PrefixRight}) {
+    const SettingBoxes window;
+    for (Setting write : {Setting::PagerName, Setting::RemoteEraseText,
+                               Setting::PrefixLeft, Setting::PrefixRight}) {
         EXPECT_EQ(transfer::settingWrite(write, window, config).command.size(), 63u);
     }
     // Record fields hold up to 29 bytes; only 26 fit the write.

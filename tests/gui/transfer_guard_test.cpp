@@ -1,0 +1,248 @@
+// A running transfer owns the link: every click that would send a command or
+// change the record is refused, and the clicked control shows its state from
+// before the click again.
+#include <chrono>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "pager/transfer_session.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+// The event table as the window was built with it.
+class EventTableOf : public TelvanorFrm {
+public:
+    using TelvanorFrm::sm_eventTable;
+};
+
+// Every control whose click the window handles, by its event table.
+std::set<std::pair<wxEventType, int>> handledClicks() {
+    std::set<std::pair<wxEventType, int>> clicks;
+    for (const wxEventTableEntry* entry = EventTableOf::sm_eventTable.entries; entry->m_fn; ++entry) {
+        const wxEventType type = entry->m_eventType;
+        if (type == wxEVT_TIMER || type == wxEVT_CLOSE_WINDOW) continue;
+        clicks.insert({type, entry->m_id});
+    }
+    return clicks;
+}
+
+wxEventType clickType(wxWindow* control) {
+    if (dynamic_cast<wxCheckBox*>(control)) return wxEVT_CHECKBOX;
+    if (dynamic_cast<wxRadioButton*>(control)) return wxEVT_RADIOBUTTON;
+    if (dynamic_cast<wxChoice*>(control)) return wxEVT_CHOICE;
+    return wxEVT_BUTTON;
+}
+
+// What a control shows; a button shows nothing.
+int shownState(wxWindow* control) {
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) return box->GetValue();
+    if (auto* radio = dynamic_cast<wxRadioButton*>(control)) return radio->GetValue();
+    if (auto* choice = dynamic_cast<wxChoice*>(control)) return choice->GetSelection();
+    return 0;
+}
+
+// As the toolkit delivers a click: the control changes first, then its event
+// goes through the control to the window.
+void userClick(wxWindow* control) {
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
+        box->SetValue(!box->GetValue());
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
+        radio->SetValue(true);
+    } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+        // Not SetSelection, which stands for the program's own changes.
+        choice->wxChoice::SetSelection((choice->GetSelection() + 1) % int(choice->GetCount()));
+    }
+    wxCommandEvent event(clickType(control), control->GetId());
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+std::vector<wxWindow*> guardedControls(TelvanorFrm& w) {
+    std::vector<wxWindow*> controls{
+        w.WxCheckBoxBatteriespannung, w.WxCheckBoxSummer,      w.WxCheckBoxVibrationsmotor,
+        w.WxCheckBoxLEDS,             w.WxCheckBoxLadeEmpfang, w.WxCheckBoxAnbleiben,
+        w.WxCheckBoxGruppenmodus,     w.WxChoiceSummer,        w.WxCheckBoxFernloeschung,
+        w.WxCheckBoxFLSenden,         w.WxCheckBoxFLEmpfangen, w.WxCheckBoxGRTS,
+        w.WxCheckBoxDK,               w.WxCheckBoxAutoUpdate,  w.WxButtonBootloader,
+        w.WxRadioButton1B16,          w.WxRadioButton17B32,    w.WxRadioButton33B48,
+        w.WxRadioButton49B64,         w.WxButtonPagerPc,       w.WxButtonPcPager,
+        w.WxButtonOeffnen,            w.WxButtonSpeichern,     w.WxButtonSysRep};
+    controls.insert(controls.end(), w.RowDeleteButtons.begin(), w.RowDeleteButtons.end());
+    controls.insert(controls.end(), w.RowLearnButtons.begin(), w.RowLearnButtons.end());
+    return controls;
+}
+
+std::vector<std::pair<std::string, int>> shownStates(const std::vector<wxWindow*>& controls) {
+    std::vector<std::pair<std::string, int>> states;
+    for (wxWindow* control : controls) states.emplace_back(control->GetName().utf8_string(), shownState(control));
+    return states;
+}
+
+class ClickDuringTransfer : public TransferTest, public ::testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+TEST_F(TransferTest, EveryHandledClickIsInTheGuardedTable) {
+    TelvanorFrm& window = connect(pagerWith("V1.3"));
+    std::set<std::pair<wxEventType, int>> guarded;
+    for (wxWindow* control : guardedControls(window)) guarded.insert({clickType(control), control->GetId()});
+    EXPECT_EQ(guarded, handledClicks());
+}
+
+TEST_P(ClickDuringTransfer, SendsNothingAndPutsTheControlBack) {
+    const bool reading = GetParam();
+    TelvanorFrm& window = connect(pagerWith("V1.3"));
+    const std::vector<wxWindow*> controls = guardedControls(window);
+    window.WxCheckBoxFernloeschung->SetValue(true);  // so its sub-boxes count
+    int clicked = 0;
+    {
+        YieldWatcher watcher(window, [&](int yield) {
+            if (yield != 5) return;
+            for (wxWindow* control : controls) {
+                const auto before = shownStates(controls);
+                const std::size_t sent = sim::commandCount();
+                userClick(control);
+                EXPECT_EQ(sim::commandCount(), sent) << control->GetName();
+                EXPECT_EQ(shownStates(controls), before) << control->GetName();
+                ++clicked;
+            }
+            EXPECT_EQ(PageBase(window.Config.PageFlags), 0u);
+            EXPECT_EQ(window.RowLabels[0]->GetLabel(), wxT("1"));
+        });
+        if (reading) {
+            pagerToPc();
+        } else {
+            wxTEST_DIALOG(pcToPager(), SuccessBox());
+        }
+    }
+    EXPECT_EQ(clicked, int(controls.size()));
+    EXPECT_EQ(sim::commandLog().size(), 32u + 16u + 6u);
+    EXPECT_FALSE(window.Learn.LearnRunning);
+    EXPECT_NE(window.Link.PagerDevice, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, ClickDuringTransfer, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Read" : "Write"); });
+
+// After a failed read-back the buzzer choice need not show what SignalBits
+// holds; a refused change returns to what it showed, not to SignalBits.
+TEST_F(TransferTest, RefusedBuzzerChoiceReturnsToItsSelectionBeforeTheClick) {
+    TelvanorFrm& window = connect(baselinePager("Telvanor KR-A7 V2.4"));
+    window.Config.SignalBits = 0x02;  // loud, as an older pager left it
+    ASSERT_EQ(window.WxChoiceSummer->GetSelection(), 2);  // "Summer aus"
+    sim::replaceReply(command(4), "E_Vibration:   ");  // no value: the read-back fails there
+    wxTEST_DIALOG(window.ReadDirectSettings(), ErrorBox());
+    ASSERT_EQ(sim::commandLog().at(4), ">List E_Vibration");
+    ASSERT_EQ(window.WxChoiceSummer->GetSelection(), 2);
+    ASSERT_EQ(buzzerChoiceFor(window.Config.SignalBits), 0);
+    const std::size_t sentBefore = sim::commandCount();
+
+    int shownAfterClick = -1;
+    {
+        YieldWatcher watcher(window, [&](int yield) {
+            if (yield != 3) return;
+            window.WxChoiceSummer->wxChoice::SetSelection(1);  // "Summer leise"
+            wxCommandEvent event(wxEVT_CHOICE, window.WxChoiceSummer->GetId());
+            event.SetEventObject(window.WxChoiceSummer);
+            window.WxChoiceSummer->GetEventHandler()->ProcessEvent(event);
+            shownAfterClick = window.WxChoiceSummer->GetSelection();
+        });
+        wxTEST_DIALOG(pcToPager(), SuccessBox());
+    }
+    EXPECT_EQ(shownAfterClick, 2);
+    EXPECT_EQ(sim::commandCount() - sentBefore, 64u + 16u + 6u);
+}
+
+// The pager goes and comes back between two commands, and the new connection
+// gets the handle address of the old one: the transfer sends it nothing more.
+class ReopenedBetweenCommands : public TransferTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReopenedBetweenCommands, RestOfTheTransferIsNotSent) {
+    const bool reading = GetParam();
+    TelvanorFrm& window = connect(pagerWith("V1.3"));
+    sim::reuseClosedHandles();
+    hid_device* const before = window.Link.PagerDevice;
+    hid_device* reopened = nullptr;
+    {
+        YieldWatcher watcher(window, [&](int yield) {
+            if (yield != 10) return;
+            sim::unplug();
+            wxTimerEvent check(*window.WxTimerPruefen);
+            window.WxTimerPruefenTimer(check);
+            sim::replug();
+            tickConnectTimer();
+            reopened = window.Link.PagerDevice;
+            sim::clearLog();
+        });
+        if (reading) {
+            wxTEST_DIALOG(pagerToPc(), ErrorBox());
+        } else {
+            wxTEST_DIALOG(pcToPager(), ErrorBox());
+        }
+    }
+    ASSERT_EQ(reopened, before) << "the simulated pager gave the reopened pager a new address";
+    EXPECT_EQ(sim::commandLog(), std::vector<std::string>{});
+    EXPECT_EQ(window.Link.PagerDevice, reopened);
+    EXPECT_TRUE(window.WxButtonPcPager->IsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, ReopenedBetweenCommands, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Read" : "Write"); });
+
+namespace {
+
+// Real input through the X server, as the user gives it: one xdotool run, so
+// that it is all on its way before the transfer greys its panels.
+void xdotool(const std::string& arguments) {
+    ASSERT_EQ(std::system(("timeout 5 xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+std::string pointAt(wxWindow* control) {
+    const wxRect area = control->GetScreenRect();
+    return "mousemove " + std::to_string(area.GetLeft() + 6) + " " +
+           std::to_string(area.GetTop() + area.GetHeight() / 2) + " ";
+}
+
+}  // namespace
+
+// Real clicks and a turn of the mouse wheel over the buzzer choice during a
+// write: the toolkit changes each control, the guard puts it back, and the
+// write sends what the window showed before.
+TEST_F(TransferTest, RealInputDuringAWriteIsPutBack) {
+    TelvanorFrm& window = connect(baselinePager("Telvanor KR-A7 V2.4"));
+    window.Show();
+    window.Raise();
+    for (int i = 0; i < 20; ++i) wxYield();
+    sim::setLatency(std::chrono::milliseconds(10));
+    wxWindow* const controls[] = {window.WxCheckBoxVibrationsmotor, window.WxChoiceSummer,
+                                  window.WxRadioButton17B32};
+    const std::vector<wxWindow*> all(std::begin(controls), std::end(controls));
+    const auto before = shownStates(all);
+    int reached = 0;
+    auto count = [&](wxCommandEvent& event) {
+        ++reached;
+        event.Skip();
+    };
+    window.WxCheckBoxVibrationsmotor->Bind(wxEVT_CHECKBOX, count);
+    window.WxChoiceSummer->Bind(wxEVT_CHOICE, count);
+    window.WxRadioButton17B32->Bind(wxEVT_RADIOBUTTON, count);
+    // The wheel (button 4) moves the choice to the item above.
+    const std::string input = pointAt(window.WxCheckBoxVibrationsmotor) + "click 1 " +
+                              pointAt(window.WxChoiceSummer) + "click 4 " + pointAt(window.WxRadioButton17B32) +
+                              "click 1";
+    {
+        YieldWatcher watcher(window, [&](int yield) {
+            if (yield == 0) xdotool(input);
+        });
+        wxTEST_DIALOG(pcToPager(), SuccessBox());
+    }
+    EXPECT_EQ(reached, 3) << "not every input reached its control";
+    EXPECT_EQ(shownStates(all), before);
+    const std::vector<std::string>& log = sim::commandLog();
+    ASSERT_EQ(log.size(), 64u + 16u + 6u);
+    EXPECT_EQ(log[80 + 1], ">Setze E_Vibration:000");
+    EXPECT_EQ(PageBase(window.Config.PageFlags), 0u);
+}
