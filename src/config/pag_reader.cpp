@@ -248,8 +248,10 @@ PagLoadResult readPag(std::string_view fileBytes, ConfigRecord& config) {
 }
 
 bool readPagFile(const std::string& path, ConfigRecord& config, PagLoadResult& result, std::size_t logLinesKept) {
+    // A folder, a FIFO or a device such as /dev/zero would fail, block or
+    // never end; a saved configuration is always a plain file.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) return false;
     result = readPag(file, config, logLinesKept);

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "pag_fixture.h"
 
@@ -464,6 +466,12 @@ TEST(PagReader, FileThatCannotBeOpenedChangesNothing) {
     PagLoadResult result;
     EXPECT_FALSE(readPagFile("/nonexistent-folder/x.pag", config, result, 100));
     EXPECT_FALSE(readPagFile(TELVANOR_FIXTURES, config, result, 100));  // a folder
+    EXPECT_FALSE(readPagFile("/dev/zero", config, result, 100));         // never ends
+    const std::string fifo = ::testing::TempDir() + "pag-reader-fifo.pag";
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(readPagFile(fifo, config, result, 100));  // would wait for a writer
+    ::unlink(fifo.c_str());
     EXPECT_EQ(buildPagFile(config, {}), buildPagFile(modelProfile(), {}));
 
     EXPECT_TRUE(readPagFile(std::string(TELVANOR_FIXTURES) + "/pag/profile23.pag", config, result, 100));
