@@ -313,9 +313,12 @@ TEST_F(FileSave, TargetsThatAreNoPlainFile) {
     EXPECT_EQ(contentOf(path("received")), content);
     EXPECT_TRUE(fs::is_fifo(path("fifo.pag")));
 
-    EXPECT_TRUE(saveFile("/dev/null", content));
+    // The machine's own devices, saved to by a user who may not change /dev,
+    // so that a save which wrongly replaced them could not do so here.
+    EXPECT_TRUE(saveAsUser("/dev/null", content));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_FALSE(saveFile("/dev/full", content));
+    EXPECT_FALSE(saveAsUser("/dev/full", content));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 // A full disk, on a small file system of its own: the save fails and the old
