@@ -34,6 +34,8 @@ void unplug(int pager) { detail::unplugPager(pagerAt(pager)); }
 
 void replug(int pager) { detail::replugPager(pagerAt(pager)); }
 
+void refuseOpen(bool refused, int pager) { pagerAt(pager).openRefused = refused; }
+
 PagerState& state(int pager) { return pagerAt(pager).state; }
 
 const std::vector<std::string>& commandLog(int pager) { return pagerAt(pager).log; }

@@ -24,6 +24,8 @@
 //   TELVANOR_SIM_FIRMWARE    reply to ">@"
 //   TELVANOR_SIM_PLUGGED     "0": the pager starts unplugged (default "1")
 //   TELVANOR_SIM_PLUG_FILE   the pager is plugged exactly while this file exists
+//   TELVANOR_SIM_REFUSE_FILE opening the pager fails with a permission error
+//                            while this file exists (see refuseOpen)
 //   TELVANOR_SIM_REPEATER    "HH:MM": a repeater is present, its clock at HH:MM
 //   TELVANOR_SIM_LATENCY_US  reply latency in microseconds
 //   TELVANOR_SIM_LOG         file to which every received command is appended as
@@ -75,6 +77,9 @@ void applyEnvironment();
 int plug(const PagerState& state = baseline());  // plugged in, enumerated in plug order; returns its number
 void unplug(int pager = 0);  // gone: its handles fail, enumeration no longer lists it; waiting reports are lost
 void replug(int pager = 0);  // back with the same state; the old handles stay dead, a new hid_open is needed
+// Listed, but hid_open fails with a permission error, as a hidraw node that no
+// udev rule opens to the user; an open handle stays usable.
+void refuseOpen(bool refused, int pager = 0);
 
 // The functions taking a pager number throw std::out_of_range for a pager
 // that was never plugged.
