@@ -38,6 +38,7 @@ void resetBus() {
     b.pagers.clear();
     b.latency = std::chrono::microseconds{0};
     b.plugFile.clear();
+    b.refuseFile.clear();
     b.logFile.clear();
     ++b.epoch;
     b.reuseHandles = false;
@@ -67,6 +68,7 @@ void configureFromEnvironment() {
     b.latency = config.latency;
     b.logFile = config.logFile;
     b.plugFile = config.plugFile;
+    b.refuseFile = config.refuseFile;
     syncPlugFile();
 }
 
@@ -95,6 +97,12 @@ void syncPlugFile() {
     Pager& pager = b.pagers.front();
     if (present && !pager.plugged) replugPager(pager);
     if (!present && pager.plugged) unplugPager(pager);
+}
+
+bool openRefused(std::size_t index) {
+    Bus& b = bus();
+    if (b.pagers.at(index).openRefused) return true;
+    return index == 0 && !b.refuseFile.empty() && ::access(b.refuseFile.c_str(), F_OK) == 0;
 }
 
 void queueReport(Pager& pager, const std::string& bytes, Clock::time_point due) {

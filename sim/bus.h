@@ -42,6 +42,7 @@ struct PendingReport {
 struct Pager {
     PagerState state;
     bool plugged = true;
+    bool openRefused = false;
     unsigned generation = 0;
     std::vector<std::string> log;
     Counters counters;
@@ -56,6 +57,7 @@ struct Bus {
     std::deque<Pager> pagers;  // a deque keeps references to pagers valid while more are plugged
     std::chrono::microseconds latency{0};
     std::string plugFile;  // pager 0 is plugged exactly while it exists
+    std::string refuseFile;  // pager 0 refuses to be opened while it exists
     std::string logFile;
     unsigned epoch = 1;
     std::set<hid_device*> handles;  // open handles
@@ -76,6 +78,8 @@ void unplugPager(Pager& pager);
 void replugPager(Pager& pager);
 // Follows the plug file, if one is configured.
 void syncPlugFile();
+// Whether opening the pager fails, by refuseOpen or by the refuse file.
+bool openRefused(std::size_t index);
 
 // The pager takes one command; false when the write is to fail.
 bool receiveCommand(Pager& pager, const std::string& command);

@@ -37,6 +37,7 @@ EnvironmentConfig parseEnvironment(const std::function<const char*(const char*)>
     }
 
     if (const char* plugFile = lookup("TELVANOR_SIM_PLUG_FILE")) config.plugFile = plugFile;
+    if (const char* refuseFile = lookup("TELVANOR_SIM_REFUSE_FILE")) config.refuseFile = refuseFile;
 
     if (const char* repeater = lookup("TELVANOR_SIM_REPEATER")) {
         std::string_view value = repeater;

@@ -14,6 +14,7 @@ struct EnvironmentConfig {
     std::optional<std::string> firmware;  // reply to ">@"
     bool plugged = true;
     std::string plugFile;                 // empty: not used
+    std::string refuseFile;               // empty: not used
     bool repeaterPresent = false;
     unsigned repeaterHour = 0, repeaterMinute = 0;
     std::chrono::microseconds latency{0};

@@ -70,6 +70,13 @@ hid_device* openPager(std::size_t index) {
     return device;
 }
 
+// hidapi's own words for a hidraw node the user may not open.
+hid_device* permissionDenied(std::size_t index) {
+    const std::string text = "Failed to open a device with path '" + pathOf(index) + "': Permission denied";
+    bus().globalError.assign(text.begin(), text.end());
+    return nullptr;
+}
+
 hid_device* failOpen() {
     bus().globalError = L"No simulated pager with these ids is plugged in";
     return nullptr;
@@ -185,7 +192,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open(unsigned short vendor_id, unsig
     for (std::size_t i = 0; i < b.pagers.size(); ++i) {
         if (!b.pagers[i].plugged) continue;
         if (serial_number != nullptr && serialOf(i) != serial_number) continue;
-        return openPager(i);
+        return openRefused(i) ? permissionDenied(i) : openPager(i);
     }
     return failOpen();
 }
@@ -194,7 +201,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path) {
     syncPlugFile();
     Bus& b = bus();
     for (std::size_t i = 0; path != nullptr && i < b.pagers.size(); ++i)
-        if (b.pagers[i].plugged && pathOf(i) == path) return openPager(i);
+        if (b.pagers[i].plugged && pathOf(i) == path) return openRefused(i) ? permissionDenied(i) : openPager(i);
     return failOpen();
 }
 

@@ -36,6 +36,8 @@ void replug(int pager) { detail::replugPager(pagerAt(pager)); }
 
 void reuseClosedHandles() { bus().reuseHandles = true; }
 
+void refuseOpen(bool refused, int pager) { pagerAt(pager).openRefused = refused; }
+
 PagerState& state(int pager) { return pagerAt(pager).state; }
 
 const std::vector<std::string>& commandLog(int pager) { return pagerAt(pager).log; }

@@ -24,6 +24,8 @@
 //   TELVANOR_SIM_FIRMWARE    reply to ">@"
 //   TELVANOR_SIM_PLUGGED     "0": the pager starts unplugged (default "1")
 //   TELVANOR_SIM_PLUG_FILE   the pager is plugged exactly while this file exists
+//   TELVANOR_SIM_REFUSE_FILE opening the pager fails with a permission error
+//                            while this file exists (see refuseOpen)
 //   TELVANOR_SIM_REPEATER    "HH:MM": a repeater is present, its clock at HH:MM
 //   TELVANOR_SIM_LATENCY_US  reply latency in microseconds
 //   TELVANOR_SIM_LOG         file to which every received command is appended as
@@ -78,6 +80,9 @@ void replug(int pager = 0);  // back with the same state; the old handles stay d
 // From now on the next hid_open hands out the address of the handle closed
 // last, as freed memory is often given out again; until reset().
 void reuseClosedHandles();
+// Listed, but hid_open fails with a permission error, as a hidraw node that no
+// udev rule opens to the user; an open handle stays usable.
+void refuseOpen(bool refused, int pager = 0);
 
 // The functions taking a pager number throw std::out_of_range for a pager
 // that was never plugged.

@@ -161,7 +161,7 @@ wxTimer* makeTimer(wxEvtHandler* owner, int id) {
 }  // namespace
 
 void TelvanorFrm::CreateGUIControls() {
-    ApplyCompactStyle(*this);
+    const CompactStyle compactStyle(*this);
 
     // ---- group calls ----
     WxPanelSammelrufe = makePanel(this, ControlId::WxPanelSammelrufe, wxPoint(690, 15), wxSize(273, 569),

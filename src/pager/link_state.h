@@ -8,6 +8,7 @@
 
 #include <hidapi.h>
 
+#include "pager/open_refusal.h"
 #include "pager/protocol.h"
 
 struct LinkState {
@@ -22,6 +23,7 @@ struct LinkState {
     // A learn report that another reader took while learn mode waited; the
     // learn poll takes it from here so that no pressed call button is lost.
     std::optional<std::string> PendingLearnReport;
+    OpenRefusalNotice OpenRefusal;  // a pager that is listed but cannot be opened, told once
 };
 
 struct LearnState {

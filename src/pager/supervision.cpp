@@ -1,5 +1,7 @@
 // Finding and opening the pager, the connect timer and the link check.
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "mainwindow/TelvanorFrm.h"
 #include "pager/learn_report_keeper.h"
@@ -9,17 +11,33 @@ namespace {
 constexpr unsigned short kPagerVendorId = 0x20A0;
 constexpr unsigned short kPagerProductId = 0x4102;
 
+// The window shows only "nicht verbunden"; standard error says why, once.
+void reportOpenRefusal(OpenRefusalNotice& notice, const std::string& path) {
+    const wchar_t* reason = hid_error(nullptr);
+    if (auto line = notice.refused(path, reason ? std::string(wxString(reason).utf8_str()) : std::string()))
+        std::fprintf(stderr, "%s\n", line->c_str());
+}
+
 }  // namespace
 
 bool TelvanorFrm::OpenPager() {
     // Only whether a pager is present counts, so the list goes at once.
     hid_device_info* devices = hid_enumerate(kPagerVendorId, kPagerProductId);
-    if (!devices) return false;
+    if (!devices) {
+        Link.OpenRefusal.forget();
+        return false;
+    }
+    // hid_open takes the first pager listed, so this is the node it tries.
+    const std::string listedPath = devices->path ? devices->path : "";
     hid_free_enumeration(devices);
 
     hid_device* device = hid_open(kPagerVendorId, kPagerProductId, nullptr);
     Link.PagerDevice = device;
-    if (!device) return false;
+    if (!device) {
+        reportOpenRefusal(Link.OpenRefusal, listedPath);
+        return false;
+    }
+    Link.OpenRefusal.forget();
     ++Link.ConnectionSerial;
     hid_set_nonblocking(device, 1);
     ShowConnectionState(1);

@@ -266,12 +266,51 @@ def case_replug(session):
     log.expect_quiet("after the close")
 
 
+def case_open_refused(session):
+    """A pager that is listed but cannot be opened (its node without the udev
+    rule): one line on standard error naming the node, not repeated while it
+    stays plugged in, again after a replug, and the connect once it opens."""
+    plain, = session.references("plain", [INDICATOR])
+    connected, = session.references("connected", [INDICATOR])
+    log = CommandLog(session.tmp / "commands.log")
+    plug = session.tmp / "plugged"
+    refuse = session.tmp / "refused"
+    plug.touch()
+    refuse.touch()
+    program = session.start(firmware="Telvanor KR-A7 V2.4", plug_file=plug, refuse_file=refuse,
+                            log=log.path)
+
+    def hints():
+        return [line for line in program.output().splitlines() if "cannot be opened" in line]
+    wait_for("the line on standard error", hints, timeout=1.0)
+    if "sim:pager:0" not in hints()[0]:
+        raise Failure(f"the line does not name the pager's node: {hints()[0]}")
+    session.expect_screen(program, INDICATOR, plain, '"nicht verbunden" while the pager is refused')
+    time.sleep(5)
+    if len(hints()) != 1:
+        raise Failure("the line was repeated while the pager stayed plugged in:\n" + "\n".join(hints()))
+    log.expect_quiet("while the pager is refused")
+
+    plug.unlink()
+    time.sleep(0.5)  # five connect attempts that find no pager
+    plug.touch()
+    wait_for("the line again after the replug", lambda: len(hints()) == 2)
+
+    refuse.unlink()
+    session.expect_screen(program, INDICATOR, connected, '"Verbindung hergestellt" once the pager opens')
+    log.expect_next(reconnect(), "the connect once the pager opens")
+    session.close(program)
+    if len(hints()) != 2:
+        raise Failure("more lines after the connect:\n" + "\n".join(hints()))
+
+
 CASES = {
     "window": case_window,
     "write_signals": case_write_signals,
     "bootloader_switch": case_bootloader_switch,
     "transfers": case_transfers,
     "replug": case_replug,
+    "open_refused": case_open_refused,
 }
 
 

@@ -14,8 +14,8 @@
 
 #include "mainwindow/TelvanorFrm.h"
 
-namespace {
-
+// Outside an unnamed namespace: wxIMPLEMENT_APP defines wxGetApp() for it,
+// which would otherwise be an unused internal function.
 class ReferenceApp : public wxApp {
 public:
     bool OnInit() override {
@@ -33,7 +33,5 @@ public:
         return true;
     }
 };
-
-}  // namespace
 
 wxIMPLEMENT_APP(ReferenceApp);

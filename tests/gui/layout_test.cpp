@@ -1,5 +1,12 @@
 // Every label and text fits inside its control's fixed size, with the font and
-// control styling the window uses on this platform.
+// control styling the window uses on this platform. CTest runs these also
+// under the desktop's text scaling (GDK_DPI_SCALE, a text resolution of 120
+// dpi), which must not grow the window's text.
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtk/gtk.h>
 #include <wx/richtext/richtextctrl.h>
 
 #include "window_fixture.h"
@@ -29,9 +36,47 @@ void collect(wxWindow* window, std::vector<wxWindow*>& all) {
     }
 }
 
+// GTK tells of a label too big for its widget only by a critical
+// ("gtk_box_gadget_distribute: assertion 'size >= 0' failed"), which it logs
+// structured, past any g_log_set_handler: a log writer of this program's own
+// collects them while a test runs and passes every message on as usual.
+std::vector<std::string>* gtkCriticals = nullptr;
+
+GLogWriterOutput keepCriticals(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
+    if (gtkCriticals && (level & G_LOG_LEVEL_CRITICAL)) {
+        std::string message;
+        for (gsize i = 0; i < count; ++i)
+            if (std::string(fields[i].key) == "MESSAGE" && fields[i].length < 0)
+                message = static_cast<const char*>(fields[i].value);
+        gtkCriticals->push_back(message);
+    }
+    return g_log_writer_default(level, fields, count, nullptr);
+}
+
 }  // namespace
 
-using LayoutTest = WindowFixture;
+class LayoutTest : public WindowFixture {
+protected:
+    LayoutTest() {
+        static const bool installed = (g_log_set_writer_func(keepCriticals, nullptr, nullptr), true);
+        (void)installed;
+        gtkCriticals = &criticals;  // before the window is built
+    }
+    ~LayoutTest() override { gtkCriticals = nullptr; }
+
+    void TearDown() override {
+        EXPECT_THAT(criticals, testing::IsEmpty()) << "GTK criticals while the window was built, shown or measured";
+        WindowFixture::TearDown();
+    }
+
+    std::vector<std::string> criticals;
+};
+
+TEST_F(LayoutTest, ShownAndDrawnWithoutGtkCriticals) {
+    frame->Show();
+    frame->Update();
+    for (int i = 0; i < 100 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
+}
 
 TEST_F(LayoutTest, LabelledControlsFitTheirSize) {
     frame->Show();

@@ -19,7 +19,7 @@ TEST_P(CloseDuringTransfer, ClosesThePagerOnceAndDestroysTheWindowAfterwards) {
     TelvanorFrm& window = connect(pagerWith("V1.3"));
     wxWeakRef<wxFrame> alive(&window);
     {
-        YieldWatcher watcher(window, [&](int yield) {
+        YieldWatcher watcher(window, [&window, closeAtYield = closeAtYield](int yield) {
             if (yield == closeAtYield) window.Close();
         });
         if (reading) {

@@ -137,6 +137,22 @@ TEST_F(Sim, EnumeratesOpensAndClosesOnlyPluggedPagersWithItsIds) {
     EXPECT_EQ(sim::invalidHandleCalls(), 0);
 }
 
+TEST_F(Sim, RefusedOpenListsThePagerAndFailsWithAPermissionError) {
+    sim::plug();
+    sim::refuseOpen(true);
+    EXPECT_EQ(enumerated(), 1);
+    EXPECT_EQ(hid_open(kVendor, kProduct, nullptr), nullptr);
+    EXPECT_EQ(std::wstring(hid_error(nullptr)), L"Failed to open a device with path 'sim:pager:0': Permission denied");
+    EXPECT_EQ(hid_open_path("sim:pager:0"), nullptr);
+    EXPECT_EQ(sim::counters().opens, 0);
+
+    sim::refuseOpen(false);
+    Client client;
+    ASSERT_TRUE(client.open());
+    sim::refuseOpen(true);  // only opening is refused
+    EXPECT_EQ(client.exchange(">@"), sim::baseline().versionReply);
+}
+
 TEST_F(Sim, ReplyIsOneZeroPaddedReportOfSixtyFourBytes) {
     sim::plug();
     Client client;
@@ -620,6 +636,7 @@ TEST(SimEnvironment, ParsesEveryVariableAndIgnoresWhatItCannotRead) {
         {"TELVANOR_SIM_FIRMWARE", "KR-B7 V2.3"},    {"TELVANOR_SIM_PLUGGED", "0"},
         {"TELVANOR_SIM_PLUG_FILE", "/tmp/plug"},    {"TELVANOR_SIM_REPEATER", "07:05"},
         {"TELVANOR_SIM_LATENCY_US", "2500"},        {"TELVANOR_SIM_LOG", "/tmp/log"},
+        {"TELVANOR_SIM_REFUSE_FILE", "/tmp/refuse"},
     };
     auto lookupIn = [](const std::map<std::string, std::string>& variables) {
         return [&variables](const char* name) -> const char* {
@@ -636,6 +653,7 @@ TEST(SimEnvironment, ParsesEveryVariableAndIgnoresWhatItCannotRead) {
     EXPECT_EQ(config.repeaterMinute, 5u);
     EXPECT_EQ(config.latency, 2500us);
     EXPECT_EQ(config.logFile, "/tmp/log");
+    EXPECT_EQ(config.refuseFile, "/tmp/refuse");
     EXPECT_TRUE(config.problems.empty());
 
     const std::map<std::string, std::string> none;
