@@ -42,6 +42,21 @@ void onInsertText(GtkEditable* editable, const gchar* text, gint length, gint* p
     limit->programChange = false;
 }
 
+// A dropped text that does not fit is cut like a paste. Were the drop a move,
+// the source would then delete the whole text of which only a part arrived
+// (within one field: the part that went nowhere); such a drop copies instead.
+void onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
+                        guint time, gpointer user) {
+    const auto* limit = static_cast<const Limit*>(user);
+    if (!limit->maxLength || gdk_drag_context_get_selected_action(context) != GDK_ACTION_MOVE) return;
+    gchar* text = reinterpret_cast<gchar*>(gtk_selection_data_get_text(data));
+    if (!text) return;
+    const glong dropped = g_utf8_strlen(text, -1);
+    g_free(text);
+    const glong present = gtk_entry_get_text_length(GTK_ENTRY(widget));
+    if (present + dropped > glong(limit->maxLength)) gdk_drag_status(context, GDK_ACTION_COPY, time);
+}
+
 }  // namespace
 
 void SetTypingLimit(wxTextCtrl& field, unsigned long maxLength) {
@@ -52,6 +67,7 @@ void SetTypingLimit(wxTextCtrl& field, unsigned long maxLength) {
         limit = new Limit;
         g_object_set_data_full(G_OBJECT(entry), kLimitKey, limit, [](gpointer p) { delete static_cast<Limit*>(p); });
         g_signal_connect(entry, "insert-text", G_CALLBACK(onInsertText), limit);
+        g_signal_connect(entry, "drag-data-received", G_CALLBACK(onDragDataReceived), limit);
     }
     limit->maxLength = maxLength;
 }

@@ -96,6 +96,15 @@ protected:
         }
     }
 
+    void TearDown() override {
+        // The clipboard keeps what a test put on it until it is cleared.
+        for (const bool primary : {true, false}) {
+            wxTheClipboard->UsePrimarySelection(primary);
+            wxTheClipboard->Clear();
+        }
+        WindowFixture::TearDown();
+    }
+
     static void putOnClipboard(const wxString& text, bool primary) {
         wxTheClipboard->UsePrimarySelection(primary);
         ASSERT_TRUE(wxTheClipboard->Open());
@@ -173,4 +182,30 @@ TEST_F(TypingTest, ProgramTextLongerThanTheLimitStaysWhole) {
     frame->ControlsToRecords();
     EXPECT_EQ(recordTextOf(config.TableTransmitterRecords[0].messageText), std::string(18, 'a'));
     EXPECT_EQ(config.RemoteEraseText, FromWx(wxString::FromUTF8("  Fernl\xC3\xB6schung  ")));
+}
+
+// A word dragged within a full field would be moved: the part of it that
+// fits goes in at the drop point, and the drop copies, so that nothing of
+// the text is lost.
+TEST_F(TypingTest, DroppedTextIsCutAndNothingIsLost) {
+    wxTextCtrl* field = frame->WxEditPagername;
+    field->ChangeValue(wxT("abcdefghijkl"));
+    clickInto(field);
+    input(field, "key Home shift+Right shift+Right shift+Right shift+Right");  // "abcd"
+    const int y = field->GetSize().y / 2;
+    EventCounter<wxMouseEvent> pressed(*field, wxEVT_LEFT_DOWN);
+    ASSERT_TRUE(xdotool(pointerTo(*field, 8, y) + " mousedown 1"));
+    ASSERT_TRUE(waitFor([&] { return pressed.seen() > 0; }));
+    // GTK starts the drag once the pointer has moved far enough.
+    for (int x = 14; x <= 70; x += 4) ASSERT_TRUE(xdotool(pointerTo(*field, x, y)));
+    ASSERT_TRUE(xdotool("mouseup 1"));
+    ASSERT_TRUE(waitFor([&] { return field->GetValue().length() >= 14; })) << field->GetValue();
+    input(field, "key End");
+    const wxString value = field->GetValue();
+    const wxString before = wxT("abcdefghijkl");
+    bool abInsertedAfterTheWord = false;
+    for (std::size_t at = 4; at <= before.length(); ++at) {
+        abInsertedAfterTheWord |= value == before.Left(at) + wxT("ab") + before.Mid(at);
+    }
+    EXPECT_TRUE(abInsertedAfterTheWord) << value;
 }
