@@ -2,22 +2,17 @@
 // the test's own display (tests/with-xvfb), as a user would.
 #pragma once
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include <wx/app.h>
 #include <wx/event.h>
-#include <wx/utils.h>
 #include <wx/process.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 namespace real_input {
-
-// Runs one xdotool command line while the window goes on taking its events;
-// true when it succeeded.
-inline bool xdotool(const std::string& args);
 
 // Lets the window take what arrived, until `done` holds or about `ms`
 // milliseconds have passed; true when it holds.
@@ -31,6 +26,8 @@ bool waitFor(Done done, int ms = 10000) {
     return done();
 }
 
+// Runs one xdotool command line while the window goes on taking its events;
+// true when it succeeded. `timeout` ends xdotool before the wait gives up.
 inline bool xdotool(const std::string& args) {
     struct Done : wxProcess {
         void OnTerminate(int, int status) override { Status = status; Ended = true; }
@@ -49,11 +46,6 @@ inline bool xdotool(const std::string& args) {
 inline std::string pointerTo(const wxWindow& window, int x, int y) {
     const wxPoint at = window.ClientToScreen(wxPoint(x, y));
     return "mousemove " + std::to_string(at.x) + " " + std::to_string(at.y);
-}
-
-inline std::string pointerToCentre(const wxWindow& window) {
-    const wxSize size = window.GetSize();
-    return pointerTo(window, size.x / 2, size.y / 2);
 }
 
 // Counts the events of one kind that reach a window, before its own handlers
@@ -95,8 +87,9 @@ public:
         : EventCounter(window, wxEVT_KEY_DOWN, [](const wxKeyEvent& key) { return key.GetKeyCode() == WXK_F12; }) {}
 };
 
-// Moves the pointer from outside the window onto the point x,y of `window`
-// and waits until the window has seen it come in. The window takes a pointer
+// Moves the pointer from the screen's corner (outside the centred main
+// window) onto the point x,y of `window` and waits until the window has seen
+// it come in. The window takes a pointer
 // that came in only from its first motion inside on; a click before that is
 // lost.
 inline bool pointInto(wxWindow& window, int x, int y) {
