@@ -402,8 +402,8 @@ void TelvanorFrm::CreateGUIControls() {
     Centre(wxBOTH);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
 
-    WxEditFernloeschtext->ChangeValue(ToWx(Config.RemoteEraseText));
-    WxEditPagername->ChangeValue(ToWx(Config.PagerName));
+    ShowProgramText(*WxEditFernloeschtext, ToWx(Config.RemoteEraseText));
+    ShowProgramText(*WxEditPagername, ToWx(Config.PagerName));
 
     applyConstructionDefaults(Config);
 

@@ -11,6 +11,10 @@ constexpr std::array<std::array<int, 3>, 4> kPageFlags = {{{0, 0, 0}, {1, 0, 0},
 
 void showPage(TelvanorFrm& frame, int page) {
     ConfigRecord& config = frame.Config;
+    // GTK reports a click (or Space) on the button already selected too; a
+    // page change there would throw away the edits of the group calls and
+    // the four texts.
+    if (PageBase(config.PageFlags) == unsigned(page) * 16) return;
     // Only the texts of the page left are kept; the group calls and the four
     // texts show the record's values again.
     const unsigned oldBase = PageBase(config.PageFlags);

@@ -28,16 +28,16 @@ void TelvanorFrm::RecordsToControls() {
     for (std::size_t row = 0; row < 16; ++row) {
         const TableTransmitterRecord& entry = Config.TableTransmitterRecords[base + row];
         const GroupCallRecord& group = Config.GroupCallRecords[row];
-        RowTexts[row]->ChangeValue(ToWx(recordTextOf(entry.messageText)));
+        ShowProgramText(*RowTexts[row], ToWx(recordTextOf(entry.messageText)));
         RowIds[row]->ChangeValue(ToWx(callButtonIdText(entry)));
-        GroupTexts[row]->ChangeValue(ToWx(recordTextOf(group.messageText)));
+        ShowProgramText(*GroupTexts[row], ToWx(recordTextOf(group.messageText)));
         GroupKeys[row]->SetSelection(selectionFor(group.keyNumber, GroupKeys[row]->GetCount()));
         GroupStations[row]->SetSelection(selectionFor(group.stationNumber, GroupStations[row]->GetCount()));
     }
-    WxEditFernloeschtext->ChangeValue(ToWx(Config.RemoteEraseText));
-    WxEditPagername->ChangeValue(ToWx(Config.PagerName));
-    WxEditPre1->ChangeValue(ToWx(Config.PrefixLeft));
-    WxEditPre2->ChangeValue(ToWx(Config.PrefixRight));
+    ShowProgramText(*WxEditFernloeschtext, ToWx(Config.RemoteEraseText));
+    ShowProgramText(*WxEditPagername, ToWx(Config.PagerName));
+    ShowProgramText(*WxEditPre1, ToWx(Config.PrefixLeft));
+    ShowProgramText(*WxEditPre2, ToWx(Config.PrefixRight));
 }
 
 void TelvanorFrm::ControlsToRecords() {

@@ -1,4 +1,5 @@
 // The four pages of table-transmitter entries and the deletion of an id.
+#include "real_input.h"
 #include "window_fixture.h"
 #include "pager/transfer_session.h"
 
@@ -88,6 +89,44 @@ TEST_F(PagesTest, PageChangeShowsGroupCallsAndTextsFromTheRecord) {
     EXPECT_EQ(frame->GroupTexts[0]->GetValue(), wxT("Station 1"));
     EXPECT_EQ(frame->GroupKeys[0]->GetSelection(), 0);
     EXPECT_EQ(frame->WxEditPre1->GetValue(), wxT("links"));
+}
+
+// GTK reports a click on the page button already selected, and Space on it
+// when it has the keyboard; neither may copy a text or throw away an edit.
+TEST_F(PagesTest, ChoosingThePageShownChangesNothing) {
+    using namespace real_input;
+    fillEntries();
+    choosePage(1);
+    frame->Show();
+    wxRadioButton* shown = pageButton(1);
+    for (const bool space : {false, true}) {
+        SCOPED_TRACE(space ? "Space" : "click");
+        frame->RowTexts[0]->ChangeValue(wxT("Tisch 17 neu"));
+        frame->GroupTexts[0]->ChangeValue(wxT("Station 1EDITED"));
+        frame->GroupKeys[0]->SetSelection(9);
+        frame->GroupStations[0]->SetSelection(4);
+        frame->WxEditPagername->ChangeValue(wxT("Pager:B"));
+        EventCounter<wxCommandEvent> reported(*shown, wxEVT_RADIOBUTTON);
+        ASSERT_TRUE(pointInto(*shown, shown->GetSize().x / 2, shown->GetSize().y / 2));
+        if (space) {
+            shown->SetFocus();
+            ASSERT_TRUE(xdotool("key space"));
+        } else {
+            ASSERT_TRUE(xdotool("click 1"));
+        }
+        ASSERT_TRUE(waitFor([&] { return reported.seen() > 0; })) << "the window reported no choice";
+        EXPECT_EQ(textOf(16), "Tisch 17");  // not copied
+        EXPECT_EQ(frame->RowTexts[0]->GetValue(), wxT("Tisch 17 neu"));
+        EXPECT_EQ(frame->GroupTexts[0]->GetValue(), wxT("Station 1EDITED"));
+        EXPECT_EQ(frame->GroupKeys[0]->GetSelection(), 9);
+        EXPECT_EQ(frame->GroupStations[0]->GetSelection(), 4);
+        EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:B"));
+        EXPECT_TRUE(shown->GetValue());
+        EXPECT_EQ(PageBase(frame->Config.PageFlags), 16u);
+        for (int row = 0; row < 16; ++row) {
+            EXPECT_EQ(frame->RowLabels[row]->GetLabel(), wxString::Format("%d", 17 + row));
+        }
+    }
 }
 
 TEST_F(PagesTest, DeleteClearsTheIdOfTheRowOnEachPage) {

@@ -106,12 +106,12 @@ TEST_F(RecordsTest, FieldTextsAreBoundedOnTheWayIn) {
     EXPECT_EQ(frame->RowTexts[0]->GetValue(), wxString(18, 'a'));
     // Longer than any record text may be: cut to 26; a character outside the
     // code page becomes '?'.
-    frame->RowTexts[1]->ChangeValue(wxString(40, 'b'));
-    frame->GroupTexts[1]->ChangeValue(wxString(30, 'c'));
+    ShowProgramText(*frame->RowTexts[1], wxString(40, 'b'));
+    ShowProgramText(*frame->GroupTexts[1], wxString(30, 'c'));
     frame->RowTexts[2]->ChangeValue(wxString::FromUTF8("a\xE4\xB8\xAD" "b"));
-    frame->WxEditPagername->ChangeValue(wxString(60, 'p'));
-    frame->WxEditFernloeschtext->ChangeValue(wxString(60, 'f'));
-    frame->WxEditPre1->ChangeValue(wxString(60, 'l'));
+    ShowProgramText(*frame->WxEditPagername, wxString(60, 'p'));
+    ShowProgramText(*frame->WxEditFernloeschtext, wxString(60, 'f'));
+    ShowProgramText(*frame->WxEditPre1, wxString(60, 'l'));
     frame->ControlsToRecords();
     EXPECT_EQ(recordTextOf(config.TableTransmitterRecords[0].messageText), std::string(18, 'a'));
     EXPECT_EQ(recordTextOf(config.TableTransmitterRecords[1].messageText), std::string(26, 'b'));

@@ -1,89 +1,211 @@
-// Real key strokes and pastes into the text fields: the typing limits hold
-// what the user enters, never what the program shows.
-#include <wx/clipbrd.h>
-#include <wx/uiaction.h>
+// Real input into the text fields, on a German keyboard as the tool's users
+// have: whatever way the user puts text in, a field takes no more than its
+// limit; what the program shows stays whole.
+#include <cstdlib>
+#include <functional>
+#include <string>
 
-#include "mainwindow/typing_limit.h"
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include "config/config_record.h"
+#include "mainwindow/text_convert.h"
+#include "real_input.h"
 #include "window_fixture.h"
+
+using namespace real_input;
 
 namespace {
 
+// Longer than every limit.
+const wxString kLongText = wxT("0123456789abcdefghijklmnopqrst");
+
+struct Field {
+    const char* name;
+    std::function<wxTextCtrl*(TelvanorFrm&)> of;
+    uint8_t firmwareIndex;  // sets the limits of the record texts
+    long limit;
+};
+
+const Field kFields[] = {
+    {"pager name", [](TelvanorFrm& f) { return f.WxEditPagername; }, 20, 14},
+    {"remote-erase text", [](TelvanorFrm& f) { return f.WxEditFernloeschtext; }, 20, 14},
+    {"left key text", [](TelvanorFrm& f) { return f.WxEditPre1; }, 20, 16},
+    {"row text, model firmware", [](TelvanorFrm& f) { return f.RowTexts[0]; }, 20, 26},
+    {"row text, unknown firmware", [](TelvanorFrm& f) { return f.RowTexts[15]; }, 0, 14},
+    {"group-call text, version-only firmware", [](TelvanorFrm& f) { return f.GroupTexts[0]; }, 1, 14},
+};
+
+// One way of entering text: the field holds `before`, the user clicks
+// behind its text and enters `keys`; the field must then hold `after`,
+// exactly its limit, with the caret at `caret`.
+struct Way {
+    std::function<wxString(long limit)> before;
+    std::string keys;  // xdotool's arguments
+    std::function<wxString(long limit)> after;
+    std::function<long(long limit)> caret;
+};
+
 class TypingTest : public WindowFixture {
 protected:
+    static void SetUpTestSuite() { GermanLayout = std::system("setxkbmap de") == 0; }
+
     void SetUp() override {
+        ASSERT_TRUE(GermanLayout) << "setxkbmap de failed";
         WindowFixture::SetUp();
+        // The key texts lie below the window's visible area (the window's
+        // fixed height cuts them off): a taller window brings them on screen.
+        frame->WxPanelDK->Show();
+        frame->WxEditPre1->Show();
+        frame->SetSize(frame->GetSize().x, 700);
         frame->Show();
-        flush();
+        ASSERT_GE(frame->GetClientSize().y, 608 + 41) << "the key texts are still off the screen";
     }
 
-    void flush() {
-        for (int i = 0; i < 20; ++i) wxYield();
+    // Clicks into the field behind its text.
+    void clickInto(wxTextCtrl* field) {
+        field->Enable();  // the direct settings wait for a pager, which a connect enables
+        const wxSize size = field->GetSize();
+        ASSERT_TRUE(pointInto(*field, size.x - 4, size.y / 2));
+        ASSERT_TRUE(xdotool("click 1"));
+        ASSERT_TRUE(waitFor([&] { return field->HasFocus(); })) << field->GetName();
     }
 
-    // Real input arrives through the X server: let it come in, for at most
-    // about two seconds.
-    template <typename Done>
-    void flushUntil(Done done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            wxYield();
-            wxMilliSleep(10);
+    // Sends the input to the field that has the keyboard and waits until the
+    // window has taken all of it.
+    void input(wxTextCtrl* field, const std::string& xdotoolArgs) {
+        EndMark mark(*field);
+        ASSERT_TRUE(xdotool(xdotoolArgs)) << xdotoolArgs;
+        ASSERT_TRUE(xdotool(kEndMark));
+        ASSERT_TRUE(waitFor([&] { return mark.seen() > 0; })) << "the input never arrived";
+    }
+
+    void enterEverywhere(const Way& way) {
+        for (const Field& f : kFields) {
+            SCOPED_TRACE(f.name);
+            wxTextCtrl* field = f.of(*frame);
+            frame->Config.FirmwareIndex = f.firmwareIndex;
+            frame->ApplyTextLimits();
+            field->ChangeValue(way.before(f.limit));
+            clickInto(field);
+            input(field, "key End " + way.keys);
+            const wxString expected = way.after(f.limit);
+            ASSERT_EQ(expected.length(), std::size_t(f.limit)) << "the case must fill the field";
+            EXPECT_EQ(field->GetValue(), expected);
+            EXPECT_EQ(field->GetInsertionPoint(), way.caret(f.limit));
         }
-        flush();
     }
 
-    // Clicks into the field and types the text at its end. A final Home key
-    // moves the cursor to the start once every key before it has been taken.
-    void typeInto(wxTextCtrl* field, const char* text) {
-        field->Enable(true);
-        wxUIActionSimulator input;
-        // The first click may come before the window is on the screen.
-        for (int attempt = 0; attempt < 5 && !field->HasFocus(); ++attempt) {
-            const wxRect area = field->GetScreenRect();
-            input.MouseMove(area.GetLeft() + 10, area.GetTop() + area.GetHeight() / 2);
-            input.MouseClick();
-            flushUntil([&] { return field->HasFocus(); });
+    void TearDown() override {
+        // The clipboard keeps what a test put on it until it is cleared.
+        for (const bool primary : {true, false}) {
+            wxTheClipboard->UsePrimarySelection(primary);
+            wxTheClipboard->Clear();
         }
-        ASSERT_TRUE(field->HasFocus()) << field->GetName();
-        field->SetInsertionPointEnd();
-        ASSERT_NE(field->GetInsertionPoint(), 0);
-        input.Text(text);
-        input.Char(WXK_HOME);
-        flushUntil([&] { return field->GetInsertionPoint() == 0; });
-        ASSERT_EQ(field->GetInsertionPoint(), 0);
+        WindowFixture::TearDown();
     }
+
+    static void putOnClipboard(const wxString& text, bool primary) {
+        wxTheClipboard->UsePrimarySelection(primary);
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+        wxTheClipboard->UsePrimarySelection(false);
+    }
+
+    static bool GermanLayout;
 };
+
+bool TypingTest::GermanLayout = false;
+
+long atLimit(long limit) { return limit; }
+
+// The field's limit less one character, then `last`.
+Way oneCharacterLeft(const char* keys, const char* lastUtf8) {
+    const wxString last = wxString::FromUTF8(lastUtf8);
+    return {[](long limit) { return wxString(std::size_t(limit - 1), 'x'); }, keys,
+            [last](long limit) { return wxString(std::size_t(limit - 1), 'x') + last; }, atLimit};
+}
 
 }  // namespace
 
 TEST_F(TypingTest, TypingStopsAtTheLimit) {
-    frame->RowTexts[0]->ChangeValue(wxT("Tisch "));
-    typeInto(frame->RowTexts[0], "abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(frame->RowTexts[0]->GetValue(), wxT("Tisch abcdefghijklmnopqrst"));
-    typeInto(frame->WxEditPagername, "Pager:ABCDEFGHIJ");
-    EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:APager:A"));
+    enterEverywhere({[](long) { return wxString(); }, "type --delay 20 " + std::string(kLongText.utf8_str()),
+                     [](long limit) { return kLongText.Left(std::size_t(limit)); }, atLimit});
 }
 
-TEST_F(TypingTest, ProgramTextLongerThanTheLimitStaysWhole) {
-    const wxString shown = frame->WxEditFernloeschtext->GetValue();
-    ASSERT_EQ(shown.length(), 16u);
-    typeInto(frame->WxEditFernloeschtext, "xy");
-    EXPECT_EQ(frame->WxEditFernloeschtext->GetValue(), shown);
+// wxGTK reports AltGr as Ctrl+Alt; dead keys compose in the input method.
+TEST_F(TypingTest, AltGrAndDeadKeysStopAtTheLimit) {
+    {
+        SCOPED_TRACE("AltGr+e, AltGr+q, AltGr+8");
+        enterEverywhere(oneCharacterLeft(
+            "key --delay 30 ISO_Level3_Shift+e ISO_Level3_Shift+q ISO_Level3_Shift+8", "\xE2\x82\xAC"));  // €
+    }
+    {
+        SCOPED_TRACE("dead keys");
+        enterEverywhere(oneCharacterLeft("key --delay 30 dead_acute e dead_acute a", "\xC3\xA9"));  // é
+    }
 }
 
+// Ctrl+V in the middle of the text, over a selected "b": what fits goes in,
+// the caret lands after it.
 TEST_F(TypingTest, PasteIsCutToTheRoomLeft) {
-    wxTextCtrl* field = frame->GroupTexts[0];
-    SetTypingLimit(*field, 14);
-    field->ChangeValue(wxT("Station 1"));
-    ASSERT_TRUE(wxTheClipboard->Open());
-    wxTheClipboard->SetData(new wxTextDataObject(wxT("0123456789")));
-    wxTheClipboard->Close();
-    field->SetFocus();
-    field->SetInsertionPointEnd();
-    field->Paste();
-    flush();
-    EXPECT_EQ(field->GetValue(), wxT("Station 101234"));
-    field->SetSelection(0, 7);  // "Station" gives way to the paste
-    field->Paste();
-    flush();
-    EXPECT_EQ(field->GetValue(), wxT("0123456 101234"));
+    putOnClipboard(kLongText, false);
+    enterEverywhere({[](long) { return wxT("AbCd"); }, "key Home Right shift+Right ctrl+v",
+                     [](long limit) { return wxT("A") + kLongText.Left(std::size_t(limit - 3)) + wxT("Cd"); },
+                     [](long limit) { return limit - 2; }});
+}
+
+// The primary selection comes in through neither a key nor a paste event.
+TEST_F(TypingTest, MiddleClickPasteIsCutToTheRoomLeft) {
+    putOnClipboard(kLongText, true);
+    enterEverywhere({[](long) { return wxT("Ab"); }, "click 2",
+                     [](long limit) { return wxT("Ab") + kLongText.Left(std::size_t(limit - 2)); }, atLimit});
+}
+
+// Texts from a record, a file or the pager are shown and read back whole;
+// typing adds nothing to them.
+TEST_F(TypingTest, ProgramTextLongerThanTheLimitStaysWhole) {
+    ConfigRecord& config = frame->Config;
+    setRecordText(config.TableTransmitterRecords[0].messageText, std::string(18, 'a'));
+    config.FirmwareIndex = 0;
+    frame->ApplyTextLimits();
+    frame->RecordsToControls();
+    for (wxTextCtrl* field : {frame->RowTexts[0], frame->WxEditFernloeschtext}) {
+        SCOPED_TRACE(field->GetName());
+        const wxString shown = field->GetValue();
+        ASSERT_GT(shown.length(), 14u);
+        clickInto(field);
+        input(field, "key End type xy");
+        EXPECT_EQ(field->GetValue(), shown);
+    }
+    frame->ControlsToRecords();
+    EXPECT_EQ(recordTextOf(config.TableTransmitterRecords[0].messageText), std::string(18, 'a'));
+    EXPECT_EQ(config.RemoteEraseText, FromWx(wxString::FromUTF8("  Fernl\xC3\xB6schung  ")));
+}
+
+// A word dragged within a full field would be moved: the part of it that
+// fits goes in at the drop point, and the drop copies, so that nothing of
+// the text is lost.
+TEST_F(TypingTest, DroppedTextIsCutAndNothingIsLost) {
+    wxTextCtrl* field = frame->WxEditPagername;
+    field->ChangeValue(wxT("abcdefghijkl"));
+    clickInto(field);
+    input(field, "key Home shift+Right shift+Right shift+Right shift+Right");  // "abcd"
+    const int y = field->GetSize().y / 2;
+    EventCounter<wxMouseEvent> pressed(*field, wxEVT_LEFT_DOWN);
+    ASSERT_TRUE(xdotool(pointerTo(*field, 8, y) + " mousedown 1"));
+    ASSERT_TRUE(waitFor([&] { return pressed.seen() > 0; }));
+    // GTK starts the drag once the pointer has moved far enough.
+    for (int x = 14; x <= 70; x += 4) ASSERT_TRUE(xdotool(pointerTo(*field, x, y)));
+    ASSERT_TRUE(xdotool("mouseup 1"));
+    ASSERT_TRUE(waitFor([&] { return field->GetValue().length() >= 14; })) << field->GetValue();
+    input(field, "key End");
+    const wxString value = field->GetValue();
+    const wxString before = wxT("abcdefghijkl");
+    bool abInsertedAfterTheWord = false;
+    for (std::size_t at = 4; at <= before.length(); ++at) {
+        abInsertedAfterTheWord |= value == before.Left(at) + wxT("ab") + before.Mid(at);
+    }
+    EXPECT_TRUE(abInsertedAfterTheWord) << value;
 }

@@ -1,0 +1,105 @@
+// Real input for the window tests: xdotool drives the pointer and keyboard of
+// the test's own display (tests/with-xvfb), as a user would.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+namespace real_input {
+
+// Lets the window take what arrived, until `done` holds or about `ms`
+// milliseconds have passed; true when it holds.
+template <typename Done>
+bool waitFor(Done done, int ms = 10000) {
+    for (int i = 0; i < ms / 10; ++i) {
+        if (done()) return true;
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+// Runs one xdotool command line while the window goes on taking its events;
+// true when it succeeded. `timeout` ends xdotool before the wait gives up.
+inline bool xdotool(const std::string& args) {
+    struct Done : wxProcess {
+        void OnTerminate(int, int status) override { Status = status; Ended = true; }
+        bool Ended = false;
+        int Status = -1;
+    };
+    Done watched;
+    const long pid = wxExecute("timeout 30 xdotool " + wxString::FromUTF8(args), wxEXEC_ASYNC, &watched);
+    if (pid <= 0) return false;
+    waitFor([&] { return watched.Ended; }, 40000);
+    return watched.Ended && watched.Status == 0;
+}
+
+// xdotool's arguments to move the pointer to a point of the window, given in
+// the window's own coordinates.
+inline std::string pointerTo(const wxWindow& window, int x, int y) {
+    const wxPoint at = window.ClientToScreen(wxPoint(x, y));
+    return "mousemove " + std::to_string(at.x) + " " + std::to_string(at.y);
+}
+
+// Counts the events of one kind that reach a window, before its own handlers
+// and the window's event table see them.
+template <typename Event>
+class EventCounter {
+public:
+    using Match = std::function<bool(const Event&)>;
+
+    EventCounter(wxWindow& window, const wxEventTypeTag<Event>& type, Match match = {})
+        : Window(window), Type(type), Matches(std::move(match)) {
+        Window.Bind(Type, &EventCounter::count, this);
+    }
+    ~EventCounter() { Window.Unbind(Type, &EventCounter::count, this); }
+    EventCounter(const EventCounter&) = delete;
+    EventCounter& operator=(const EventCounter&) = delete;
+
+    int seen() const { return Seen; }
+
+private:
+    void count(Event& event) {
+        if (!Matches || Matches(event)) ++Seen;
+        event.Skip();
+    }
+
+    wxWindow& Window;
+    wxEventTypeTag<Event> Type;
+    Match Matches;
+    int Seen = 0;
+};
+
+// F12, which nothing in the window uses: pressed after an input, its press
+// shows that the window has taken everything before it.
+constexpr const char* kEndMark = "key F12";
+
+class EndMark : public EventCounter<wxKeyEvent> {
+public:
+    explicit EndMark(wxWindow& window)
+        : EventCounter(window, wxEVT_KEY_DOWN, [](const wxKeyEvent& key) { return key.GetKeyCode() == WXK_F12; }) {}
+};
+
+// Moves the pointer from the screen's corner (outside the centred main
+// window) onto the point x,y of `window` and waits until the window has seen
+// it come in. The window takes a pointer
+// that came in only from its first motion inside on; a click before that is
+// lost.
+inline bool pointInto(wxWindow& window, int x, int y) {
+    EventCounter<wxMouseEvent> entered(window, wxEVT_ENTER_WINDOW);
+    if (!xdotool("mousemove 0 0")) return false;
+    for (int step = 0; step < 20 && !entered.seen(); ++step) {
+        if (!xdotool(pointerTo(window, x - step % 3, y))) return false;
+        waitFor([&] { return entered.seen() > 0; }, 500);
+    }
+    return entered.seen() > 0;
+}
+
+}  // namespace real_input
