@@ -5,6 +5,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -44,6 +46,13 @@ public:
     // showing them sends nothing to the pager.
     SettingBoxes SettingBoxesShown() const;
     void ShowSettingBoxes(const SettingBoxes& boxes);
+    // Only the boxes that have a change; the others keep their state.
+    void ShowSettingBoxChanges(const SettingBoxChanges& changes);
+    // What one of the link's events does to every control that needs a pager
+    // (LinkActs in config/setting_boxes.h), and what the model profile does
+    // to the setting boxes.
+    void ApplyLinkActs(Act LinkActs::*event);
+    void ShowForProfile(uint8_t firmwareIndex);
     void ApplyTextLimits();
     void WxRadioButton1B16Click(wxCommandEvent& event);
     void WxRadioButton17B32Click(wxCommandEvent& event);
@@ -83,6 +92,9 @@ public:
     void WxCheckBoxDKClick(wxCommandEvent& event);
     void WxCheckBoxAutoUpdateClick(wxCommandEvent& event);
     void WxButtonBootloaderClick(wxCommandEvent& event);
+    // The work of every setting box's handler: the box's row of the table
+    // says what it changes and which command goes to the pager.
+    void ChangeSetting(wxCommandEvent& event, const wxWindow* control);
 
     // ---- learn mode ----
     void WxButtonLernenClick(wxCommandEvent& event);
@@ -124,6 +136,15 @@ public:
     std::array<wxTextCtrl*, 16> GroupTexts{};     // WxEditKM1..16
     std::array<wxChoice*, 16> GroupKeys{};        // WxChoiceKT1..16
     std::array<wxChoice*, 16> GroupStations{};    // WxChoiceKS1..16
+    // The control of each row of kSettingBoxes, and every control that needs
+    // a pager with what the link's events do to it; filled by
+    // CreateGUIControls once every control exists.
+    std::array<wxWindow*, kSettingBoxCount> SettingBoxControls{};
+    std::vector<std::pair<wxWindow*, const LinkActs*>> PagerControls;
+    void FindPagerControls();
+    std::size_t SettingBoxOf(const wxWindow* control) const;  // kSettingBoxCount for none
+    int SettingBoxValue(std::size_t box) const;
+    void ShowSettingBoxValue(std::size_t box, int shown);
 
     // ---- controls, timers and dialogs, in reverse order of creation ----
     wxTimer* WxTimerAbfrage = nullptr;

@@ -93,19 +93,7 @@ void TelvanorFrm::DisconnectPager() {
         Link.PagerDevice = nullptr;
     }
 
-    for (wxWindow* control : std::initializer_list<wxWindow*>{
-             WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxCheckBoxSummer, WxEditFernloeschtext,
-             WxCheckBoxVibrationsmotor, WxCheckBoxLEDS, WxCheckBoxLadeEmpfang, WxCheckBoxAnbleiben,
-             WxEditPagername, WxButtonOeffnen, WxButtonSpeichern, WxButtonPagerPc, WxButtonPcPager,
-             WxCheckBoxGruppenmodus, WxEditPre1, WxEditPre2})
-        control->Disable();
-
-    for (wxWindow* control : std::initializer_list<wxWindow*>{
-             WxCheckBoxFLEmpfangen, WxCheckBoxFLSenden, WxChoiceSummer, WxEditPre1, WxEditPre2, WxCheckBoxDK,
-             WxStaticTextDK, WxStaticTextDKL, WxStaticTextDKR, WxPanelDK})
-        control->Hide();
-
-    WxGaugeDaten->Enable();
+    ApplyLinkActs(&LinkActs::disconnect);
     ShowConnectionState(0);
     // A closing window must not look for the pager again.
     if (!CloseRequested) WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);

@@ -81,9 +81,7 @@ void TelvanorFrm::QueryRepeater() {
         }
     }
     // Whatever happened above, a lost link included.
-    for (wxWindow* control : std::initializer_list<wxWindow*>{WxButtonOeffnen, WxButtonSpeichern, WxButtonPagerPc,
-                                                              WxButtonPcPager, WxGaugeDaten})
-        control->Enable();
+    ApplyLinkActs(&LinkActs::queryDone);
 }
 
 void TelvanorFrm::WxButtonSysRepClick(wxCommandEvent& event) {

@@ -1,6 +1,5 @@
 // Finding and opening the pager, the connect timer and the link check.
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 
 #include "mainwindow/TelvanorFrm.h"
@@ -46,15 +45,7 @@ bool TelvanorFrm::OpenPager() {
 
 void TelvanorFrm::StartupAttempt() {
     if (!OpenPager()) {
-        for (wxWindow* control : std::initializer_list<wxWindow*>{
-                 WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxCheckBoxVibrationsmotor, WxCheckBoxLEDS,
-                 WxCheckBoxLadeEmpfang, WxCheckBoxSummer, WxCheckBoxGruppenmodus, WxEditFernloeschtext,
-                 WxEditPagername})
-            control->Disable();
-        for (wxWindow* control : std::initializer_list<wxWindow*>{
-                 WxCheckBoxFLSenden, WxCheckBoxFLEmpfangen, WxChoiceSummer, WxRadioButton33B48, WxRadioButton49B64,
-                 WxCheckBoxDK, WxStaticTextDK, WxStaticTextDKL, WxStaticTextDKR, WxPanelDK, WxEditPre1, WxEditPre2})
-            control->Hide();
+        ApplyLinkActs(&LinkActs::startWithout);
         WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);
         return;
     }
@@ -73,15 +64,8 @@ void TelvanorFrm::WxTimerVerbindenTimer(wxTimerEvent& /*event*/) {
     }
     if (!OpenPager()) return;
 
-    for (wxWindow* control : std::initializer_list<wxWindow*>{
-             WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxEditPagername, WxCheckBoxSummer,
-             WxEditFernloeschtext, WxCheckBoxVibrationsmotor, WxCheckBoxLEDS, WxCheckBoxLadeEmpfang, WxEditPre1,
-             WxEditPre2})
-        control->Enable();
     WxTimerVerbinden->Stop();
-    for (wxWindow* control : std::initializer_list<wxWindow*>{WxButtonOeffnen, WxButtonSpeichern, WxButtonPagerPc,
-                                                              WxButtonPcPager, WxGaugeDaten})
-        control->Enable();
+    ApplyLinkActs(&LinkActs::connect);
 
     Link.QueryPending = 1;
     DetectFirmware();
