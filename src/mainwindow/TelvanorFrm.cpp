@@ -84,10 +84,7 @@ TelvanorFrm::~TelvanorFrm() {
 }
 
 void TelvanorFrm::OnClose(wxCloseEvent& /*event*/) {
-    if (Link.PagerDevice) {
-        hid_close(Link.PagerDevice);
-        Link.PagerDevice = nullptr;
-    }
+    ClosePagerDevice();
     for (wxTimer* timer : {WxTimerVerbinden, WxTimerPruefen, WxTimerLernen, WxTimerAbfrage}) {
         if (timer) timer->Stop();
     }

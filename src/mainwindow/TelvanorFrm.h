@@ -63,6 +63,8 @@ public:
     // ---- pager link and protocol ----
     bool SendCommand(const std::string& command);
     void DisconnectPager();
+    // Closes the device if one is open and forgets it; nothing else.
+    void ClosePagerDevice();
     void ShowConnectionState(int state);
     void ReportTransferError();
     bool OpenPager();

@@ -71,10 +71,7 @@ void TelvanorFrm::WxButtonBootloaderClick(wxCommandEvent& event) {
         ReportTransferError();
         return;
     }
-    if (Link.PagerDevice) {
-        hid_close(Link.PagerDevice);
-        Link.PagerDevice = nullptr;
-    }
+    ClosePagerDevice();
     ApplyLinkActs(&LinkActs::bootloader);
     ShowConnectionState(0);
     // The bootloader owns the device now: no connect timer, so the tool does

@@ -8,6 +8,8 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <hidapi.h>
+
 #include "mainwindow/TelvanorFrm.h"
 #include "mainwindow/log_view.h"
 #include "mainwindow/radio_check.h"
@@ -87,11 +89,14 @@ bool TelvanorFrm::SendCommand(const std::string& command) {
     return true;
 }
 
+void TelvanorFrm::ClosePagerDevice() {
+    if (!Link.PagerDevice) return;
+    hid_close(Link.PagerDevice);
+    Link.PagerDevice = nullptr;
+}
+
 void TelvanorFrm::DisconnectPager() {
-    if (Link.PagerDevice) {
-        hid_close(Link.PagerDevice);
-        Link.PagerDevice = nullptr;
-    }
+    ClosePagerDevice();
 
     ApplyLinkActs(&LinkActs::disconnect);
     ShowConnectionState(0);

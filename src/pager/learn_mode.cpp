@@ -6,6 +6,8 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <hidapi.h>
+
 #include "mainwindow/TelvanorFrm.h"
 #include "pager/learn_values.h"
 #include "pager/protocol.h"

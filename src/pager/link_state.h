@@ -6,10 +6,13 @@
 #include <optional>
 #include <string>
 
-#include <hidapi.h>
-
 #include "pager/open_refusal.h"
 #include "pager/protocol.h"
+
+// hidapi's handle type, declared as hidapi does; only the files that talk to
+// the device include <hidapi.h>, not every file that sees the frame.
+struct hid_device_;
+typedef struct hid_device_ hid_device;
 
 struct LinkState {
     hid_device* PagerDevice = nullptr;  // connected exactly while set

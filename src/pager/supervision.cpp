@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include <hidapi.h>
+
 #include "mainwindow/TelvanorFrm.h"
 #include "pager/learn_report_keeper.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <hidapi.h>
 #include <wx/app.h>
 #include <wx/utils.h>
 
