@@ -91,7 +91,7 @@ void TelvanorFrm::OnClose(wxCloseEvent& /*event*/) {
     // A transfer letting events run inside its loop still uses the window; it
     // destroys the window itself when it returns.
     if (TransferRunning) {
-        CloseRequested = 1;
+        closePending_ = true;
         Hide();
         return;
     }

@@ -114,14 +114,15 @@ public:
     // A whole-configuration transfer runs: it owns the link and the record
     // until it ends. Every handler that would send a command or change the
     // record asks this first.
-    bool TransferOwnsLink() const { return TransferRunning != 0; }
+    bool TransferOwnsLink() const { return TransferRunning; }
     // The guard of every click handler that must not interleave with a
     // transfer: true while one runs, and the clicked control then shows its
     // state from before the click again.
     bool RefusedDuringTransfer(wxCommandEvent& event);
     // The window was closed while a transfer still used it; the transfer
-    // destroys it when it ends.
-    bool ClosePending() const { return CloseRequested != 0; }
+    // destroys it when it ends. Until then no box is shown and no pager is
+    // looked for.
+    bool ClosePending() const { return closePending_; }
 
     // ---- state ----
     ConfigRecord Config;  // the one configuration record
@@ -365,8 +366,8 @@ public:
 private:
     // Set and cleared only by the transfer's session.
     friend class TransferSession;
-    int TransferRunning = 0;
-    int CloseRequested = 0;
+    bool TransferRunning = false;
+    bool closePending_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

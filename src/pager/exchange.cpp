@@ -47,7 +47,7 @@ bool TelvanorFrm::SendCommand(const std::string& command) {
         DisconnectPager();
         return false;
     }
-    Link.ExchangeBusy = 1;
+    Link.ExchangeBusy = true;
 
     std::array<unsigned char, protocol::kReportLength> output{};
     std::memcpy(output.data() + 1, command.data(), command.size());
@@ -79,13 +79,13 @@ bool TelvanorFrm::SendCommand(const std::string& command) {
     }
 
     if (!replied) {
-        Link.ExchangeBusy = 0;
+        Link.ExchangeBusy = false;
         DisconnectPager();
         return false;
     }
 
     logLine(*this, WxRichTextRX, Link.ReplyText);
-    Link.ExchangeBusy = 0;
+    Link.ExchangeBusy = false;
     return true;
 }
 
@@ -101,7 +101,7 @@ void TelvanorFrm::DisconnectPager() {
     ApplyLinkActs(&LinkActs::disconnect);
     ShowConnectionState(0);
     // A closing window must not look for the pager again.
-    if (!CloseRequested) WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);
+    if (!ClosePending()) WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);
 }
 
 void TelvanorFrm::ShowConnectionState(int state) {
@@ -117,7 +117,7 @@ void TelvanorFrm::ShowConnectionState(int state) {
 }
 
 void TelvanorFrm::ReportTransferError() {
-    if (CloseRequested) return;
+    if (ClosePending()) return;
     wxMessageDialog(this, wxGetTranslation(wxString::FromUTF8("Die Datenübertragung ist fehlgeschlagen")),
                     wxGetTranslation(wxT("Fehler")), wxOK)
         .ShowModal();

@@ -19,8 +19,8 @@ struct LinkState {
     // A new number for every successful connect. A pager opened again may get
     // the handle of the one that went, so a connection is told by this alone.
     unsigned ConnectionSerial = 0;
-    int ExchangeBusy = 0;  // 1 while SendCommand runs an exchange
-    int QueryPending = 0;  // the query timer's first run is due
+    bool ExchangeBusy = false;  // while SendCommand runs an exchange
+    bool QueryPending = false;  // the query timer's first run is due
     std::array<unsigned char, protocol::kReportLength> InputReport{};
     std::string ReplyText;  // text of the last reply, up to its first NUL
     // A learn report that another reader took while learn mode waited; the
@@ -32,5 +32,5 @@ struct LinkState {
 struct LearnState {
     uint32_t LearnTicks = 10;
     uint32_t LearnSeconds = 10;
-    int LearnRunning = 0;  // 1 from a successful start until learn mode ends
+    bool LearnRunning = false;  // from a successful start until learn mode ends
 };

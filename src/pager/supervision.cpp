@@ -51,7 +51,7 @@ void TelvanorFrm::StartupAttempt() {
         WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);
         return;
     }
-    Link.QueryPending = 1;
+    Link.QueryPending = true;
     DetectFirmware();
     ApplyTextLimits();
     WxTimerAbfrage->Start(100, wxTIMER_ONE_SHOT);
@@ -60,7 +60,7 @@ void TelvanorFrm::StartupAttempt() {
 void TelvanorFrm::WxTimerVerbindenTimer(wxTimerEvent& /*event*/) {
     // A closing window looks for no pager; one already open (a nested tick
     // after a reconnect) is not opened twice.
-    if (CloseRequested || Link.PagerDevice) {
+    if (ClosePending() || Link.PagerDevice) {
         WxTimerVerbinden->Stop();
         return;
     }
@@ -69,7 +69,7 @@ void TelvanorFrm::WxTimerVerbindenTimer(wxTimerEvent& /*event*/) {
     WxTimerVerbinden->Stop();
     ApplyLinkActs(&LinkActs::connect);
 
-    Link.QueryPending = 1;
+    Link.QueryPending = true;
     DetectFirmware();
     ApplyTextLimits();
     ReadDirectSettings();
