@@ -37,19 +37,15 @@ bool writeShape(const std::string& path, const std::function<std::string()>& blo
     return bool(file);
 }
 
-double medianMsPerMb(const std::string& path, int repetitions) {
-    bench::Samples samples;
-    for (int r = 0; r < repetitions; ++r) {
-        ConfigRecord config;
-        config.FirmwareIndex = 23;
-        config.RecordCount = 64;
-        config.TextLength = 26;
-        PagLoadResult result;
-        const auto start = bench::Clock::now();
-        if (!readPagFile(path, config, result, kLogLinesKept)) return -1;
-        samples.add(bench::millisecondsSince(start) / double(kSize >> 20));
-    }
-    return samples.median();
+double msPerMb(const std::string& path) {
+    ConfigRecord config;
+    config.FirmwareIndex = 23;
+    config.RecordCount = 64;
+    config.TextLength = 26;
+    PagLoadResult result;
+    const auto start = bench::Clock::now();
+    if (!readPagFile(path, config, result, kLogLinesKept)) return -1;
+    return bench::millisecondsSince(start) / double(kSize >> 20);
 }
 
 }  // namespace
@@ -89,28 +85,30 @@ int main(int argc, char** argv) {
 
     std::string folder = (std::filesystem::temp_directory_path() / "telvanor-reader-XXXXXX").string();
     if (!::mkdtemp(folder.data())) return 1;
-    const std::string path = folder + "/shape.pag";
-    double realistic = -1, worst = 0;
-    std::string worstShape;
-    int status = 0;
     for (const auto& [name, block] : shapes) {
-        if (!writeShape(path, block)) {
-            bench::note("reader: the 100 MB file could not be written");
-            status = 1;
-            break;
-        }
-        const double msPerMb = medianMsPerMb(path, repetitions);
-        std::filesystem::remove(path);
-        bench::note("reader, %s: %.2f ms per MB", name.c_str(), msPerMb);
-        if (name == "realistic") {
-            realistic = msPerMb;
-        } else if (realistic > 0 && msPerMb / realistic > worst) {
-            worst = msPerMb / realistic;
-            worstShape = name;
+        if (!writeShape(folder + "/" + name + ".pag", block)) {
+            bench::note("reader: the 100 MB files could not be written");
+            std::filesystem::remove_all(folder);
+            return 1;
         }
     }
+    // Shape after shape in each round, so that a change in the machine's load
+    // falls on all of them alike.
+    std::vector<bench::Samples> samples(shapes.size());
+    for (int r = 0; r < repetitions; ++r)
+        for (std::size_t s = 0; s < shapes.size(); ++s) samples[s].add(msPerMb(folder + "/" + shapes[s].first + ".pag"));
+    double realistic = samples[0].median(), worst = 0;
+    std::string worstShape;
+    for (std::size_t s = 0; s < shapes.size(); ++s) {
+        bench::note("reader, %s: %.2f ms per MB", shapes[s].first.c_str(), samples[s].median());
+        if (s > 0 && samples[s].median() / realistic > worst) {
+            worst = samples[s].median() / realistic;
+            worstShape = shapes[s].first;
+        }
+    }
+    const int status = realistic > 0 ? 0 : 1;
     std::filesystem::remove_all(folder);
-    if (status == 0 && realistic > 0) {
+    if (status == 0) {
         bench::report("load_worst_shape_ratio", worst, "x");
         bench::note("load_worst_shape_ratio: %s over the realistic file", worstShape.c_str());
     }

@@ -60,14 +60,19 @@ public:
         return true;
     }
 
+    // True when the next call moves or overwrites the bytes that the pieces
+    // returned so far show.
+    bool blockWillChange() const { return !ended_ && end_ - pos_ < kLookahead; }
+
 private:
+    // A piece and the CR LF behind its 511th character.
+    static constexpr std::size_t kLookahead = kMaxPieceLength + 2;
+
     bool nextPiece(std::string_view& piece) {
-        // A piece and the CR LF behind its 511th character.
-        constexpr std::size_t lookahead = kMaxPieceLength + 2;
-        if (end_ - pos_ < lookahead) refill();
+        if (end_ - pos_ < kLookahead) refill();
         if (pos_ == end_) return false;
         char* const start = buffer_.data() + pos_;
-        const std::size_t available = std::min(end_ - pos_, lookahead);
+        const std::size_t available = std::min(end_ - pos_, kLookahead);
         if (char* lf = const_cast<char*>(findByte(start, available, '\n'))) {
             const std::size_t length = std::size_t(lf - start) + 1;
             const bool crlf = length > 1 && lf[-1] == '\r';
@@ -156,7 +161,8 @@ RecordLine splitRecordLine(std::string_view value, std::size_t textLength) {
 }
 
 struct LoggedPiece {
-    std::string text;
+    std::string_view text;  // in the splitter's block, or in copy
+    std::string copy;
     std::string outcome;  // what applying it logged
 };
 
@@ -201,9 +207,23 @@ private:
             // The piece about to be overwritten is the oldest.
             if (logsEverything_) logPiece(pieces_[newest_]);
         }
-        pieces_[newest_].text.assign(piece);
+        pieces_[newest_].text = piece;
         pieces_[newest_].outcome.clear();
     }
+
+public:
+    // The kept pieces still point into the splitter's block; copied only
+    // before the block is overwritten, a piece costs no copy of its own.
+    void keepOwnCopies() {
+        for (std::size_t n = 0; n < used_; ++n) {
+            LoggedPiece& kept = pieces_[n];
+            if (kept.text.data() == kept.copy.data()) continue;
+            kept.copy.assign(kept.text);
+            kept.text = kept.copy;
+        }
+    }
+
+private:
 
     void apply(std::string_view line, std::string_view value) {
         auto has = [line](const char* key) { return line.find(key) != std::string_view::npos; };
@@ -364,7 +384,9 @@ PagLoadResult readPieces(const PieceSplitter::Fill& fill, ConfigRecord& config, 
     PieceSplitter pieces(fill);
     std::string_view piece;
     std::size_t emptyLinesAfter = 0;
-    while (pieces.next(piece, emptyLinesAfter)) {
+    for (;;) {
+        if (pieces.blockWillChange()) reader.keepOwnCopies();
+        if (!pieces.next(piece, emptyLinesAfter)) break;
         reader.readLine(piece);
         reader.readEmptyLines(emptyLinesAfter);
     }
