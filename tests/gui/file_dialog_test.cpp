@@ -11,18 +11,12 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include "file_content.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contentOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void put(const std::string& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
 
 // Shows each file dialog for real in the given folder (file system bytes),
 // with `name` typed into the save dialog or selected in the open dialog, and

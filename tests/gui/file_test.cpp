@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "expect_box.h"
+#include "file_content.h"
 #include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
 #include "tests/big_pag_file.h"
@@ -17,13 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contentOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void put(const std::string& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
 
 // The question before replacing a file whose name the save dialog did not
 // ask about, answered with `answer`.
