@@ -1,6 +1,6 @@
 // The real GTK file dialogs, shown and accepted as a user would, in a folder
 // whose name is not UTF-8 and in the desktop's language.
-#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,10 +188,12 @@ TEST_F(FileDialogTest, FolderAndFileNamesThatAreNotUtf8) {
 // where "notes" and "notes.pag" both exist asks once, in the tool's words,
 // about the file it then writes.
 TEST_F(FileDialogTest, GermanDesktopAndOneQuestion) {
-    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-    if (!messages || std::string(messages).rfind("de_DE", 0) != 0)
+    // The desktop's choice, not the process's locale, which the program
+    // itself must take from it.
+    const char* language = std::getenv("LANG");
+    if (!language || std::string(language).rfind("de_DE", 0) != 0)
         GTEST_SKIP() << "runs under LANG=de_DE.UTF-8 (ctest gui_file_dialog_test_de), here: "
-                     << (messages ? messages : "none");
+                     << (language ? language : "no LANG");
     put(top + "/notes", "notes, no extension\n");
     put(top + "/notes.pag", "old\r\n");
     frame->WxEditPagername->ChangeValue(wxT("neu"));
