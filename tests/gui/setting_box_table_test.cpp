@@ -201,9 +201,11 @@ TEST_F(SettingBoxTable, PcToPagerAndEachClickSendEveryBox) {
 TEST_F(SettingBoxTable, ASavedFileBringsEveryBoxBack) {
     std::string folder = (std::filesystem::temp_directory_path() / "setting-boxes-XXXXXX").string();
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const std::string file = folder + "/boxes.pag";
     for (const char* model : kModels) {
         SCOPED_TRACE(model);
+        // A new file each time: an existing one would bring the question
+        // whether to replace it.
+        const std::string file = folder + "/boxes-" + std::string(model).substr(9) + ".pag";
         // The read-back after the connect ticks every box and fills the mirrors.
         connectAnew(pagerWithAll(model, true));
         wxCommandEvent save(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
