@@ -92,21 +92,33 @@ TEST_F(TransferTest, EveryHandledClickIsInTheGuardedTable) {
     EXPECT_EQ(guarded, handledClicks());
 }
 
+// A refused click leaves the record as it was: the handlers that copy the
+// window into the record or change an entry must not have run. So that any of
+// that would show, every entry has an id and the window holds edits that the
+// record has not taken.
 TEST_P(ClickDuringTransfer, SendsNothingAndPutsTheControlBack) {
     const bool reading = GetParam();
     TelvanorFrm& window = connect(pagerWith("V1.3"));
     const std::vector<wxWindow*> controls = guardedControls(window);
     window.WxCheckBoxFernloeschung->SetValue(true);  // so its sub-boxes count
+    for (std::size_t n = 0; n < kTableTransmitterCount; ++n)
+        window.Config.TableTransmitterRecords[n].idBytes = {uint8_t(n + 1), 0, 0, 0, 1};
+    window.RecordsToControls();
     int clicked = 0;
     {
         YieldWatcher watcher(window, [&](int yield) {
             if (yield != 5) return;
+            window.RowTexts[0]->ChangeValue(wxT("getippt"));
+            window.GroupTexts[0]->ChangeValue(wxT("getippt"));
+            window.WxEditPagername->ChangeValue(wxT("Pager:getippt"));
             for (wxWindow* control : controls) {
                 const auto before = shownStates(controls);
+                const ConfigRecord recordBefore = window.Config;
                 const std::size_t sent = sim::commandCount();
                 userClick(control);
                 EXPECT_EQ(sim::commandCount(), sent) << control->GetName();
                 EXPECT_EQ(shownStates(controls), before) << control->GetName();
+                EXPECT_TRUE(sameWholeRecord(window.Config, recordBefore)) << control->GetName();
                 ++clicked;
             }
             EXPECT_EQ(PageBase(window.Config.PageFlags), 0u);
