@@ -2,6 +2,7 @@
 // the test's own display (tests/with-xvfb), as a user would.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -98,7 +99,12 @@ inline bool showOnScreen(wxTopLevelWindow& window) {
     window.Show();
     window.Raise();
     const std::string search = "search --onlyvisible --pid " + std::to_string(::getpid());
-    return waitFor([&] { return xdotool(search); }, 60000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!xdotool(search)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        waitFor([] { return false; }, 50);
+    }
+    return true;
 }
 
 // Moves the pointer from the screen's corner (outside the centred main
