@@ -1,11 +1,16 @@
-// GTK: the limit sits on the entry's own text insertion ("insert-text"),
-// which every way of entering text passes through: the input method's
-// committed text (any layout, AltGr, dead keys, compose), the clipboard and
-// the primary selection, drag and drop. Filtering key events instead misses
-// all but plain typing. GTK's own maximum length would also cut the
-// program's texts, so the program's value changes are let through here.
+// GTK: the limit and the filter sit on the entry's own text insertion
+// ("insert-text"), which every way of entering text passes through: the
+// input method's committed text (any layout, AltGr, dead keys, compose,
+// Unicode entry), the clipboard and the primary selection, drag and drop.
+// Filtering key events instead misses all but plain typing. GTK's own maximum
+// length would also cut the program's texts, so the program's value changes
+// are let through here.
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <string>
+
+#include "config/cp1252.h"
 #include "mainwindow/typing_limit.h"
 
 namespace {
@@ -26,35 +31,73 @@ Limit* limitOf(GtkEntry* entry) {
     return entry ? static_cast<Limit*>(g_object_get_data(G_OBJECT(entry), kLimitKey)) : nullptr;
 }
 
-// GTK has already removed the selection the text replaces; what fits goes
-// in, and the caller places the caret after it through `position`.
+// What the field takes of an offered text at this moment, as UTF-8; `whole`
+// when that is all of it.
+struct Accepted {
+    std::string text;
+    bool whole = false;
+    bool refused = false;  // a character the field cannot hold was left out
+};
+
+// Composed form first, so that e and a combining accent become the é that
+// the code page holds; then what the field can store; then what fits.
+Accepted acceptedOf(GtkEditable* editable, const Limit& limit, const gchar* text, gint length) {
+    Accepted accepted;
+    gchar* composed = g_utf8_normalize(text, length, G_NORMALIZE_NFC);
+    if (!composed) {
+        accepted.refused = true;  // not UTF-8
+        return accepted;
+    }
+    glong count = 0;
+    gunichar* offered = g_utf8_to_ucs4_fast(composed, -1, &count);
+    g_free(composed);
+    cp1252::EnteredText entered =
+        cp1252::enteredText(std::u32string_view(reinterpret_cast<const char32_t*>(offered), std::size_t(count)));
+    g_free(offered);
+    accepted.refused = entered.refused;
+
+    if (limit.maxLength) {
+        const glong present = gtk_entry_get_text_length(GTK_ENTRY(editable));
+        const glong room = std::max(glong(limit.maxLength) - present, glong(0));
+        if (glong(entered.text.size()) > room) entered.text.resize(std::size_t(room));
+    }
+    for (char32_t c : entered.text) {
+        gchar utf8[6];
+        accepted.text.append(utf8, std::size_t(g_unichar_to_utf8(gunichar(c), utf8)));
+    }
+    accepted.whole = length < 0 ? accepted.text == text : accepted.text == std::string(text, std::size_t(length));
+    return accepted;
+}
+
 void onInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer data) {
     auto* limit = static_cast<Limit*>(data);
-    if (!limit->maxLength || limit->programChange) return;
-    const glong present = gtk_entry_get_text_length(GTK_ENTRY(editable));
-    const glong room = glong(limit->maxLength) - present;
-    if (g_utf8_strlen(text, length) <= room) return;
+    if (limit->programChange) return;
+    const Accepted accepted = acceptedOf(editable, *limit, text, length);
+    if (accepted.whole) return;
     g_signal_stop_emission_by_name(editable, "insert-text");
-    if (room <= 0) return;
-    const gchar* end = g_utf8_offset_to_pointer(text, room);
-    limit->programChange = true;  // the cut text passes this handler
-    gtk_editable_insert_text(editable, text, gint(end - text), position);
+    // As at a full field: the user hears that not all of it went in.
+    gtk_widget_error_bell(GTK_WIDGET(editable));
+    if (accepted.text.empty()) return;
+    // GTK has already removed the selection the text replaces; the caller
+    // places the caret after what went in through `position`.
+    limit->programChange = true;  // the accepted text passes this handler
+    gtk_editable_insert_text(editable, accepted.text.data(), gint(accepted.text.size()), position);
     limit->programChange = false;
 }
 
-// A dropped text that does not fit is cut like a paste. Were the drop a move,
-// the source would then delete the whole text of which only a part arrived
-// (within one field: the part that went nowhere); such a drop copies instead.
+// A dropped text that the field does not take whole is cut like a paste.
+// Were the drop a move, the source would then delete the whole text of which
+// only a part arrived (within one field: the part that went nowhere); such a
+// drop copies instead.
 void onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
                         guint time, gpointer user) {
     const auto* limit = static_cast<const Limit*>(user);
-    if (!limit->maxLength || gdk_drag_context_get_selected_action(context) != GDK_ACTION_MOVE) return;
+    if (gdk_drag_context_get_selected_action(context) != GDK_ACTION_MOVE) return;
     gchar* text = reinterpret_cast<gchar*>(gtk_selection_data_get_text(data));
     if (!text) return;
-    const glong dropped = g_utf8_strlen(text, -1);
+    const bool whole = acceptedOf(GTK_EDITABLE(widget), *limit, text, -1).whole;
     g_free(text);
-    const glong present = gtk_entry_get_text_length(GTK_ENTRY(widget));
-    if (present + dropped > glong(limit->maxLength)) gdk_drag_status(context, GDK_ACTION_COPY, time);
+    if (!whole) gdk_drag_status(context, GDK_ACTION_COPY, time);
 }
 
 }  // namespace
@@ -68,6 +111,9 @@ void SetTypingLimit(wxTextCtrl& field, unsigned long maxLength) {
         g_object_set_data_full(G_OBJECT(entry), kLimitKey, limit, [](gpointer p) { delete static_cast<Limit*>(p); });
         g_signal_connect(entry, "insert-text", G_CALLBACK(onInsertText), limit);
         g_signal_connect(entry, "drag-data-received", G_CALLBACK(onDragDataReceived), limit);
+        // No emoji picker (Ctrl+. and the context menu's "Insert Emoji"):
+        // the code page holds no emoji.
+        gtk_entry_set_input_hints(entry, GtkInputHints(gtk_entry_get_input_hints(entry) | GTK_INPUT_HINT_NO_EMOJI));
     }
     limit->maxLength = maxLength;
 }

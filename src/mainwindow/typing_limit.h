@@ -1,8 +1,12 @@
 // The typing limit of a text field: whatever way the user puts text in
 // (typing with any layout or input method, pasting, middle-click paste,
 // dropping), the field takes no more than the limit; what does not fit is
-// cut off. A text that the program puts into the field through
-// ShowProgramText is shown and read back whole, however long.
+// cut off. Nor does the field take what the record cannot hold: it takes a
+// text in composed form, up to its first line end, without control
+// characters and characters that have no Windows-1252 byte (see
+// cp1252::enteredText), so that what it shows is what is stored and sent. A
+// text that the program puts into the field through ShowProgramText is shown
+// and read back whole, however long.
 #pragma once
 
 #include <wx/string.h>

@@ -7,8 +7,11 @@
 #include <utility>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/event.h>
 #include <wx/process.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -100,6 +103,44 @@ inline bool pointInto(wxWindow& window, int x, int y) {
         waitFor([&] { return entered.seen() > 0; }, 500);
     }
     return entered.seen() > 0;
+}
+
+// Clicks into a text field behind its text; true once the field has the
+// keyboard.
+inline bool clickInto(wxTextCtrl& field) {
+    const wxSize size = field.GetSize();
+    return pointInto(field, size.x - 4, size.y / 2) && xdotool("click 1") &&
+           waitFor([&] { return field.HasFocus(); });
+}
+
+// Sends xdotool's input to the window that has the keyboard and waits until
+// `window` has taken all of it; true when it has.
+inline bool inputTo(wxWindow& window, const std::string& xdotoolArgs) {
+    EndMark mark(window);
+    return xdotool(xdotoolArgs) && xdotool(kEndMark) && waitFor([&] { return mark.seen() > 0; });
+}
+
+// Puts a text on the clipboard, or on the primary selection that a middle
+// click pastes; true when it is there.
+inline bool putOnClipboard(const wxString& text, bool primary = false) {
+    wxTheClipboard->UsePrimarySelection(primary);
+    const bool opened = wxTheClipboard->Open();
+    if (opened) {
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+    return opened;
+}
+
+// Empties the clipboard and the primary selection, which keep what a test
+// put there until they are cleared.
+inline void clearClipboards() {
+    for (const bool primary : {true, false}) {
+        wxTheClipboard->UsePrimarySelection(primary);
+        wxTheClipboard->Clear();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
 }
 
 }  // namespace real_input

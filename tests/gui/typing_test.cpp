@@ -5,9 +5,6 @@
 #include <functional>
 #include <string>
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
-
 #include "config/config_record.h"
 #include "mainwindow/text_convert.h"
 #include "real_input.h"
@@ -65,19 +62,13 @@ protected:
     // Clicks into the field behind its text.
     void clickInto(wxTextCtrl* field) {
         field->Enable();  // the direct settings wait for a pager, which a connect enables
-        const wxSize size = field->GetSize();
-        ASSERT_TRUE(pointInto(*field, size.x - 4, size.y / 2));
-        ASSERT_TRUE(xdotool("click 1"));
-        ASSERT_TRUE(waitFor([&] { return field->HasFocus(); })) << field->GetName();
+        ASSERT_TRUE(real_input::clickInto(*field)) << field->GetName();
     }
 
     // Sends the input to the field that has the keyboard and waits until the
     // window has taken all of it.
     void input(wxTextCtrl* field, const std::string& xdotoolArgs) {
-        EndMark mark(*field);
-        ASSERT_TRUE(xdotool(xdotoolArgs)) << xdotoolArgs;
-        ASSERT_TRUE(xdotool(kEndMark));
-        ASSERT_TRUE(waitFor([&] { return mark.seen() > 0; })) << "the input never arrived";
+        ASSERT_TRUE(inputTo(*field, xdotoolArgs)) << xdotoolArgs;
     }
 
     void enterEverywhere(const Way& way) {
@@ -97,20 +88,8 @@ protected:
     }
 
     void TearDown() override {
-        // The clipboard keeps what a test put on it until it is cleared.
-        for (const bool primary : {true, false}) {
-            wxTheClipboard->UsePrimarySelection(primary);
-            wxTheClipboard->Clear();
-        }
+        clearClipboards();
         WindowFixture::TearDown();
-    }
-
-    static void putOnClipboard(const wxString& text, bool primary) {
-        wxTheClipboard->UsePrimarySelection(primary);
-        ASSERT_TRUE(wxTheClipboard->Open());
-        wxTheClipboard->SetData(new wxTextDataObject(text));
-        wxTheClipboard->Close();
-        wxTheClipboard->UsePrimarySelection(false);
     }
 
     static bool GermanLayout;
@@ -150,7 +129,7 @@ TEST_F(TypingTest, AltGrAndDeadKeysStopAtTheLimit) {
 // Ctrl+V in the middle of the text, over a selected "b": what fits goes in,
 // the caret lands after it.
 TEST_F(TypingTest, PasteIsCutToTheRoomLeft) {
-    putOnClipboard(kLongText, false);
+    ASSERT_TRUE(putOnClipboard(kLongText, false));
     enterEverywhere({[](long) { return wxT("AbCd"); }, "key Home Right shift+Right ctrl+v",
                      [](long limit) { return wxT("A") + kLongText.Left(std::size_t(limit - 3)) + wxT("Cd"); },
                      [](long limit) { return limit - 2; }});
@@ -158,7 +137,7 @@ TEST_F(TypingTest, PasteIsCutToTheRoomLeft) {
 
 // The primary selection comes in through neither a key nor a paste event.
 TEST_F(TypingTest, MiddleClickPasteIsCutToTheRoomLeft) {
-    putOnClipboard(kLongText, true);
+    ASSERT_TRUE(putOnClipboard(kLongText, true));
     enterEverywhere({[](long) { return wxT("Ab"); }, "click 2",
                      [](long limit) { return wxT("Ab") + kLongText.Left(std::size_t(limit - 2)); }, atLimit});
 }
