@@ -198,6 +198,23 @@ TEST_F(LearnMode, ReportDroppedBeforeAnExchangeIsStillTaught) {
     EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, ">Setze GRTS:001", kLearnOff}));
 }
 
+// A call button pressed while an exchange waits for its reply: the exchange
+// gets its own reply, learn mode the press.
+TEST_F(LearnMode, ReportMetByAnExchangeWaitingForItsReplyIsStillTaught) {
+    pressLearn(2);
+    sim::pressCallButtonAt(sim::commandCount(), {5, 4, 3, 2, 1});
+    frame->WxCheckBoxGRTS->SetValue(true);
+    wxCommandEvent click(wxEVT_CHECKBOX, frame->WxCheckBoxGRTS->GetId());
+    frame->WxCheckBoxGRTSClick(click);  // an error box would fail the test
+    EXPECT_NE(frame->Link.PagerDevice, nullptr);
+    EXPECT_NE(frame->Link.ReplyText.find("uebernommen"), std::string::npos) << frame->Link.ReplyText;
+    EXPECT_EQ(sim::state().grts, 1);
+    tick();
+    EXPECT_EQ(idOf(1), (Id{5, 4, 3, 2, 1}));
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, ">Setze GRTS:001", kLearnOff}));
+    expectEnded();
+}
+
 // Chosen ending: a lost link ends learn mode at once, without a box and
 // without touching the closed device.
 TEST_F(LearnMode, LostLinkEndsLearnModeQuietly) {
