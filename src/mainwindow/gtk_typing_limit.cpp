@@ -20,6 +20,16 @@ const char kLimitKey[] = "telvanor-typing-limit";
 struct Limit {
     unsigned long maxLength = 0;  // 0: no limit
     bool programChange = false;
+    // The text's length before the deletion that begins the edit under way
+    // (typing over a selection, overwrite mode, a paste or drop over a
+    // selection); -1 when no edit is under way. GTK makes such an edit's
+    // deletion and insertion in one go, so the edit is over once the main
+    // loop turns to anything else.
+    glong lengthBeforeEdit = -1;
+    guint editEnd = 0;  // the source that marks that
+    // A drag within this field that moves its text: the field deletes the
+    // dragged text once the drop is in.
+    bool movingWithin = false;
 };
 
 GtkEntry* entryOf(wxTextCtrl& field) {
@@ -57,8 +67,11 @@ Accepted acceptedOf(GtkEditable* editable, const Limit& limit, const gchar* text
     accepted.refused = entered.refused;
 
     if (limit.maxLength) {
+        // A replacement may use the room of what it replaces, up to the
+        // text's length before it, even where that is over the limit.
         const glong present = gtk_entry_get_text_length(GTK_ENTRY(editable));
-        const glong room = std::max(glong(limit.maxLength) - present, glong(0));
+        const glong ceiling = std::max(glong(limit.maxLength), limit.lengthBeforeEdit);
+        const glong room = std::max(ceiling - present, glong(0));
         if (glong(entered.text.size()) > room) entered.text.resize(std::size_t(room));
     }
     for (char32_t c : entered.text) {
@@ -72,6 +85,12 @@ Accepted acceptedOf(GtkEditable* editable, const Limit& limit, const gchar* text
 void onInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer data) {
     auto* limit = static_cast<Limit*>(data);
     if (limit->programChange) return;
+    if (limit->movingWithin) {
+        // The field's own text, moved: nothing new comes in, and the text
+        // grows no longer than it was once the drag has deleted the original.
+        limit->movingWithin = false;
+        return;
+    }
     const Accepted accepted = acceptedOf(editable, *limit, text, length);
     if (accepted.whole) return;
     g_signal_stop_emission_by_name(editable, "insert-text");
@@ -85,19 +104,45 @@ void onInsertText(GtkEditable* editable, const gchar* text, gint length, gint* p
     limit->programChange = false;
 }
 
-// A dropped text that the field does not take whole is cut like a paste.
-// Were the drop a move, the source would then delete the whole text of which
-// only a part arrived (within one field: the part that went nowhere); such a
-// drop copies instead.
+gboolean endEdit(gpointer data) {
+    auto* limit = static_cast<Limit*>(data);
+    limit->lengthBeforeEdit = -1;
+    limit->editEnd = 0;
+    return G_SOURCE_REMOVE;
+}
+
+void onDeleteText(GtkEditable* editable, gint start, gint end, gpointer data) {
+    auto* limit = static_cast<Limit*>(data);
+    if (limit->programChange || start == end || limit->lengthBeforeEdit >= 0) return;
+    limit->lengthBeforeEdit = gtk_entry_get_text_length(GTK_ENTRY(editable));
+    // Ahead of the next input event: a plain deletion (Backspace, Delete, a
+    // cut) frees no room for what is typed after it.
+    limit->editEnd = g_idle_add_full(G_PRIORITY_HIGH, endEdit, limit, nullptr);
+}
+
+// A drag within the field that moves a word moves it whole. A text dropped
+// from elsewhere that the field does not take whole is cut like a paste; were
+// its drop a move, the source would then delete the whole text of which only
+// a part arrived, so such a drop copies instead.
 void onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
                         guint time, gpointer user) {
-    const auto* limit = static_cast<const Limit*>(user);
+    auto* limit = static_cast<Limit*>(user);
     if (gdk_drag_context_get_selected_action(context) != GDK_ACTION_MOVE) return;
+    if (gtk_drag_get_source_widget(context) == widget) {
+        limit->movingWithin = true;
+        return;
+    }
     gchar* text = reinterpret_cast<gchar*>(gtk_selection_data_get_text(data));
     if (!text) return;
     const bool whole = acceptedOf(GTK_EDITABLE(widget), *limit, text, -1).whole;
     g_free(text);
     if (!whole) gdk_drag_status(context, GDK_ACTION_COPY, time);
+}
+
+// Runs after the entry has taken the drop: a move that brought no text in
+// leaves nothing behind for the next insertion.
+void afterDragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*, guint, guint, gpointer user) {
+    static_cast<Limit*>(user)->movingWithin = false;
 }
 
 }  // namespace
@@ -108,9 +153,15 @@ void SetTypingLimit(wxTextCtrl& field, unsigned long maxLength) {
     Limit* limit = limitOf(entry);
     if (!limit) {
         limit = new Limit;
-        g_object_set_data_full(G_OBJECT(entry), kLimitKey, limit, [](gpointer p) { delete static_cast<Limit*>(p); });
+        g_object_set_data_full(G_OBJECT(entry), kLimitKey, limit, [](gpointer p) {
+            auto* gone = static_cast<Limit*>(p);
+            if (gone->editEnd) g_source_remove(gone->editEnd);
+            delete gone;
+        });
         g_signal_connect(entry, "insert-text", G_CALLBACK(onInsertText), limit);
+        g_signal_connect(entry, "delete-text", G_CALLBACK(onDeleteText), limit);
         g_signal_connect(entry, "drag-data-received", G_CALLBACK(onDragDataReceived), limit);
+        g_signal_connect_after(entry, "drag-data-received", G_CALLBACK(afterDragDataReceived), limit);
         // No emoji picker (Ctrl+. and the context menu's "Insert Emoji"):
         // the code page holds no emoji.
         gtk_entry_set_input_hints(entry, GtkInputHints(gtk_entry_get_input_hints(entry) | GTK_INPUT_HINT_NO_EMOJI));

@@ -106,11 +106,17 @@ inline bool pointInto(wxWindow& window, int x, int y) {
 }
 
 // Clicks into a text field behind its text; true once the field has the
-// keyboard.
+// keyboard. Without a window manager the first click into a new window that
+// stands where a closed one had the keyboard can leave it without; a user
+// clicks again.
 inline bool clickInto(wxTextCtrl& field) {
     const wxSize size = field.GetSize();
-    return pointInto(field, size.x - 4, size.y / 2) && xdotool("click 1") &&
-           waitFor([&] { return field.HasFocus(); });
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (pointInto(field, size.x - 4 - attempt, size.y / 2) && xdotool("click 1") &&
+            waitFor([&] { return field.HasFocus(); }, 3000))
+            return true;
+    }
+    return false;
 }
 
 // Sends xdotool's input to the window that has the keyboard and waits until
