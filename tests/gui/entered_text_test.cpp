@@ -3,7 +3,6 @@
 // the pager get, and a text with control bytes from a file leaves in whole
 // lines and whole frames.
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,10 +39,8 @@ bool holdsControlByte(const std::string& text) {
 
 class EnteredTextTest : public TransferTest {
 protected:
-    static void SetUpTestSuite() { GermanLayout = std::system("setxkbmap de") == 0; }
-
     void SetUp() override {
-        ASSERT_TRUE(GermanLayout) << "setxkbmap de failed";
+        ASSERT_TRUE(germanKeyboard()) << "setxkbmap de failed";
         TransferTest::SetUp();
         std::string pattern = (fs::temp_directory_path() / "entered-text-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -98,11 +95,8 @@ protected:
         EXPECT_EQ(back.PagerName, shown.PagerName);
     }
 
-    static bool GermanLayout;
     fs::path folder;
 };
-
-bool EnteredTextTest::GermanLayout = false;
 
 }  // namespace
 

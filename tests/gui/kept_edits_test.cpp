@@ -1,7 +1,6 @@
 // Texts typed with real input on a German keyboard survive what is meant to
 // change other things: the read-back of the direct settings after a pager is
 // plugged in, and after it is unplugged and plugged in again.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,10 +17,8 @@ namespace {
 
 class KeptEditsTest : public WindowFixture {
 protected:
-    static void SetUpTestSuite() { GermanLayout = std::system("setxkbmap de") == 0; }
-
     void SetUp() override {
-        ASSERT_TRUE(GermanLayout) << "setxkbmap de failed";
+        ASSERT_TRUE(germanKeyboard()) << "setxkbmap de failed";
         WindowFixture::SetUp();
         std::string pattern = (fs::temp_directory_path() / "kept-edits-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -54,11 +51,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    static bool GermanLayout;
     fs::path folder;
 };
-
-bool KeptEditsTest::GermanLayout = false;
 
 }  // namespace
 

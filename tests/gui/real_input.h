@@ -2,6 +2,7 @@
 // the test's own display (tests/with-xvfb), as a user would.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,6 +28,13 @@ bool waitFor(Done done, int ms = 10000) {
         wxMilliSleep(10);
     }
     return done();
+}
+
+// Gives the test's display a German keyboard, as the tool's users have; true
+// when it has one.
+inline bool germanKeyboard() {
+    static const bool set = std::system("setxkbmap de") == 0;
+    return set;
 }
 
 // Runs one xdotool command line while the window goes on taking its events;

@@ -1,7 +1,6 @@
 // Real input into the text fields, on a German keyboard as the tool's users
 // have: whatever way the user puts text in, a field takes no more than its
 // limit; what the program shows stays whole.
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -45,10 +44,8 @@ struct Way {
 
 class TypingTest : public WindowFixture {
 protected:
-    static void SetUpTestSuite() { GermanLayout = std::system("setxkbmap de") == 0; }
-
     void SetUp() override {
-        ASSERT_TRUE(GermanLayout) << "setxkbmap de failed";
+        ASSERT_TRUE(germanKeyboard()) << "setxkbmap de failed";
         WindowFixture::SetUp();
         // The key texts lie below the window's visible area (the window's
         // fixed height cuts them off): a taller window brings them on screen.
@@ -92,10 +89,7 @@ protected:
         WindowFixture::TearDown();
     }
 
-    static bool GermanLayout;
 };
-
-bool TypingTest::GermanLayout = false;
 
 long atLimit(long limit) { return limit; }
 
