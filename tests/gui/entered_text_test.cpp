@@ -4,12 +4,11 @@
 // lines and whole frames.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
 #include "config/pag_reader.h"
+#include "file_content.h"
 #include "mainwindow/text_convert.h"
 #include "real_input.h"
 #include "transfer_fixture.h"
@@ -18,11 +17,6 @@ namespace fs = std::filesystem;
 using namespace real_input;
 
 namespace {
-
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The record text of a table-transmitter or group-call write: between its
 // STX and the first ETX; empty when the frame is not whole.
@@ -78,7 +72,7 @@ protected:
         back.FirmwareIndex = frame->Config.FirmwareIndex;
         back.RecordCount = frame->Config.RecordCount;
         back.TextLength = kMaxRecordTextLength;
-        readPag(contentOf(file), back);
+        readPag(contentOf(file.string()), back);
         const ConfigRecord& shown = frame->Config;
         for (std::size_t i = 0; i < shown.RecordCount; ++i) {
             EXPECT_EQ(recordTextOf(back.TableTransmitterRecords[i].messageText),
@@ -132,7 +126,7 @@ TEST_F(EnteredTextTest, PastedTextIsWhatTheFileAndThePagerGet) {
 
         const fs::path file = folder / "pasted.pag";
         save(file);
-        const std::string content = contentOf(file);
+        const std::string content = contentOf(file.string());
         EXPECT_EQ(content.rfind("Pagername:" + bytes + "\r\n", 0), 0u);
         EXPECT_NE(content.find("\r\nEintrag:000 " + bytes + "\t"), std::string::npos);
         EXPECT_NE(content.find("\r\nSonder:000 " + bytes + "\t"), std::string::npos);
@@ -178,12 +172,13 @@ TEST_F(EnteredTextTest, InputMethodTakesNoControlCharacters) {
 // blank for each, and saving writes lines that read back to the same entries.
 TEST_F(EnteredTextTest, ControlBytesFromAFileLeaveInWholeFramesAndLines) {
     const fs::path hostile = folder / "hostile.pag";
-    std::ofstream(hostile, std::ios::binary) << "Pagername:Bar\x03Nord\r\n"
-                                                "Eintrag:000 Kas\x03se\x02\t001 002 003 004 005\r\n"
-                                                "Eintrag:001 \x1F\x7F\r\x01\t006 007 008 009 010\r\n"
-                                                "Eintrag:002 Bar\t011 012 013 014 015\r\n"
-                                                "Sonder:000 Alle\x03\x0B\t005 002 \r\n"
-                                                "Sonder:001 K\xFC\x04" "che\t006 003 \r\n";
+    put(hostile.string(),
+        "Pagername:Bar\x03Nord\r\n"
+        "Eintrag:000 Kas\x03se\x02\t001 002 003 004 005\r\n"
+        "Eintrag:001 \x1F\x7F\r\x01\t006 007 008 009 010\r\n"
+        "Eintrag:002 Bar\t011 012 013 014 015\r\n"
+        "Sonder:000 Alle\x03\x0B\t005 002 \r\n"
+        "Sonder:001 K\xFC\x04" "che\t006 003 \r\n");
     load(hostile);
     const ConfigRecord& config = frame->Config;
     EXPECT_EQ(recordTextOf(config.TableTransmitterRecords[0].messageText), "Kas\x03se\x02");
@@ -214,7 +209,7 @@ TEST_F(EnteredTextTest, ControlBytesFromAFileLeaveInWholeFramesAndLines) {
 
     const fs::path saved = folder / "saved.pag";
     save(saved);
-    const std::string content = contentOf(saved);
+    const std::string content = contentOf(saved.string());
     EXPECT_NE(content.find("\r\nEintrag:001 \x1F\x7F \x01\t006 007 008 009 010\r\n"), std::string::npos);
     // Only the lone CR became a blank; the entries read back in their places.
     frame->Config.TableTransmitterRecords[1].messageText[2] = ' ';

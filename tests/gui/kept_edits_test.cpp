@@ -2,11 +2,10 @@
 // change other things: the read-back of the direct settings after a pager is
 // plugged in, and after it is unplugged and plugged in again.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
+#include "file_content.h"
 #include "real_input.h"
 #include "window_fixture.h"
 
@@ -47,8 +46,7 @@ protected:
         wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
         wxTEST_DIALOG(frame->WxButtonSpeichernClick(click),
                       wxExpectModal<wxFileDialog>(wxString::FromUTF8(file.string())).Describe("Speichern unter..."));
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return contentOf(file.string());
     }
 
     fs::path folder;
