@@ -112,6 +112,7 @@ TEST_F(EnteredTextTest, PastedTextIsWhatTheFileAndThePagerGet) {
         {"e and a combining accent", "Cafe\xCC\x81", "Caf\xC3\xA9"},
         {"emoji", "\xF0\x9F\x98\x80 ok", " ok"},
     };
+    int saves = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(putOnClipboard(wxString::FromUTF8(c.pasted)));
@@ -124,7 +125,7 @@ TEST_F(EnteredTextTest, PastedTextIsWhatTheFileAndThePagerGet) {
         const std::string bytes = FromWx(wxString::FromUTF8(c.shown));
         ASSERT_EQ(ToWx(bytes), wxString::FromUTF8(c.shown)) << "the expectation has a byte for every character";
 
-        const fs::path file = folder / "pasted.pag";
+        const fs::path file = folder / ("pasted-" + std::to_string(++saves) + ".pag");  // a new file: no question
         save(file);
         const std::string content = contentOf(file.string());
         EXPECT_EQ(content.rfind("Pagername:" + bytes + "\r\n", 0), 0u);

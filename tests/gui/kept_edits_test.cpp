@@ -41,8 +41,9 @@ protected:
         return waitFor([&] { return frame->Link.PagerDevice && frame->Link.QueryPending == 0; });
     }
 
+    // Each time a new file, so that no question about replacing one comes.
     std::string saved() {
-        const fs::path file = folder / "kept.pag";
+        const fs::path file = folder / ("kept-" + std::to_string(++saves) + ".pag");
         wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
         wxTEST_DIALOG(frame->WxButtonSpeichernClick(click),
                       wxExpectModal<wxFileDialog>(wxString::FromUTF8(file.string())).Describe("Speichern unter..."));
@@ -50,6 +51,7 @@ protected:
     }
 
     fs::path folder;
+    int saves = 0;
 };
 
 }  // namespace
