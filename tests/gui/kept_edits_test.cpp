@@ -27,6 +27,7 @@ protected:
 
     void TearDown() override {
         fs::remove_all(folder);
+        frame->Close(true);  // closes the pager the window opened
         WindowFixture::TearDown();
     }
 
