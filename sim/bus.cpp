@@ -12,10 +12,10 @@
 namespace sim::detail {
 namespace {
 
-void appendToLogFile(const std::string& path, const std::string& command) {
+void appendLine(const std::string& path, const std::string& text) {
     if (path.empty()) return;
     if (std::FILE* file = std::fopen(path.c_str(), "ab")) {
-        std::string line = logLine(command) + "\n";
+        const std::string line = text + "\n";
         std::fwrite(line.data(), 1, line.size(), file);
         std::fclose(file);
     }
@@ -40,6 +40,7 @@ void resetBus() {
     b.plugFile.clear();
     b.refuseFile.clear();
     b.logFile.clear();
+    b.enumerationLogFile.clear();
     ++b.epoch;
     b.reuseHandles = false;
     delete b.spareHandle;
@@ -67,6 +68,7 @@ void configureFromEnvironment() {
     if (!config.plugged) unplugPager(b.pagers.back());
     b.latency = config.latency;
     b.logFile = config.logFile;
+    b.enumerationLogFile = config.enumerationLogFile;
     b.plugFile = config.plugFile;
     b.refuseFile = config.refuseFile;
     syncPlugFile();
@@ -99,6 +101,10 @@ void syncPlugFile() {
     if (!present && pager.plugged) unplugPager(pager);
 }
 
+void noteEnumeration(std::size_t listed) {
+    appendLine(bus().enumerationLogFile, "listed " + std::to_string(listed));
+}
+
 bool openRefused(std::size_t index) {
     Bus& b = bus();
     if (b.pagers.at(index).openRefused) return true;
@@ -119,7 +125,7 @@ bool receiveCommand(Pager& pager, const std::string& command) {
     if (pager.failingWrites.count(number)) return false;
 
     pager.log.push_back(command);
-    appendToLogFile(bus().logFile, command);
+    appendLine(bus().logFile, logLine(command));
 
     if (pager.unplugPoints.count(number)) {
         unplugPager(pager);

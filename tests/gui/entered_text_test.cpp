@@ -40,7 +40,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         connect(sim::baseline());
-        frame->Show();
+        ASSERT_TRUE(showOnScreen(*frame));
     }
 
     void TearDown() override {

@@ -22,7 +22,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "kept-edits-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
-        frame->Show();
+        ASSERT_TRUE(showOnScreen(*frame));
     }
 
     void TearDown() override {
