@@ -133,11 +133,14 @@ bool receiveCommand(Pager& pager, const std::string& command) {
     }
     if (pager.silentFrom && number >= *pager.silentFrom) return true;
 
+    const bool learning = pager.state.learnMode;
     Response response = respond(pager.state, command);
     auto replaced = pager.replacedReplies.find(number);
     if (replaced != pager.replacedReplies.end()) response.reply = replaced->second;
 
     const Clock::time_point due = Clock::now() + bus().latency;
+    auto pressed = pager.pressesDuringReply.find(number);
+    if (pressed != pager.pressesDuringReply.end() && learning) queueReport(pager, learnReport(pressed->second), due);
     queueReport(pager, response.reply, due);
     if (response.further) queueReport(pager, *response.further, due + kFurtherReportDelay);
     return true;

@@ -50,6 +50,7 @@ struct Pager {
     std::optional<std::size_t> silentFrom;
     std::set<std::size_t> failingWrites, unplugPoints;
     std::map<std::size_t, std::string> replacedReplies;
+    std::map<std::size_t, std::array<uint8_t, 5>> pressesDuringReply;  // see pressCallButtonAt
     std::deque<PendingReport> reports;  // ordered by due time
 };
 

@@ -594,6 +594,24 @@ TEST_F(Sim, LearnReportOnlyInLearnMode) {
     EXPECT_EQ(client.receive(0), std::nullopt);
 }
 
+// A press while a command waits for its reply: the learn report comes
+// first, the reply behind it; outside learn mode only the reply.
+TEST_F(Sim, CallButtonPressedWhileACommandWaitsForItsReply) {
+    sim::plug();
+    Client client;
+    ASSERT_TRUE(client.open());
+    sim::pressCallButtonAt(sim::commandCount(), {1, 2, 3, 4, 5});
+    EXPECT_EQ(client.exchange(">Setze Debug:001"), "Debug:001 uebernommen");
+
+    EXPECT_EQ(client.exchange(">Setze Lernmodus:1"), "Lernmodus : 1 uebernommen");
+    sim::pressCallButtonAt(sim::commandCount(), {1, 2, 3, 4, 9});
+    ASSERT_EQ(client.send(">Setze GRTS:001"), 65);
+    const std::string report = client.receive().value_or("");
+    EXPECT_EQ(report.substr(report.find(':') + 2), "001 002 003 004 009");
+    EXPECT_EQ(client.receive(), "GRTS:001 uebernommen");
+    EXPECT_EQ(client.receive(0), std::nullopt);
+}
+
 TEST_F(Sim, HandlesThatAreClosedOrFromBeforeAResetAreRefused) {
     sim::plug();
     hid_device* device = hid_open(kVendor, kProduct, nullptr);
