@@ -1,7 +1,9 @@
 #include "sim/bus.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -12,12 +14,18 @@
 namespace sim::detail {
 namespace {
 
-void appendToLogFile(const std::string& path, const std::string& command) {
-    if (path.empty()) return;
-    if (std::FILE* file = std::fopen(path.c_str(), "ab")) {
-        std::string line = logLine(command) + "\n";
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fclose(file);
+void appendToLogFile(Bus& b, const std::string& command) {
+    if (b.logFile.empty()) return;
+    const std::string line = logLine(command) + "\n";
+    std::FILE* file = std::fopen(b.logFile.c_str(), "ab");
+    bool written = file != nullptr && std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    const int error = file == nullptr ? errno : 0;
+    if (file != nullptr && std::fclose(file) != 0) written = false;
+    // Said once: a developer reading the log must know that it is incomplete.
+    if (!written && !b.logFailureReported) {
+        b.logFailureReported = true;
+        std::fprintf(stderr, "telvanor_sim: cannot write TELVANOR_SIM_LOG=%s (%s); commands are not logged\n",
+                     b.logFile.c_str(), error != 0 ? std::strerror(error) : "write failed");
     }
 }
 
@@ -40,6 +48,7 @@ void resetBus() {
     b.plugFile.clear();
     b.refuseFile.clear();
     b.logFile.clear();
+    b.logFailureReported = false;
     ++b.epoch;
     b.reuseHandles = false;
     delete b.spareHandle;
@@ -119,7 +128,7 @@ bool receiveCommand(Pager& pager, const std::string& command) {
     if (pager.failingWrites.count(number)) return false;
 
     pager.log.push_back(command);
-    appendToLogFile(bus().logFile, command);
+    appendToLogFile(bus(), command);
 
     if (pager.unplugPoints.count(number)) {
         unplugPager(pager);

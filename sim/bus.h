@@ -59,6 +59,7 @@ struct Bus {
     std::string plugFile;  // pager 0 is plugged exactly while it exists
     std::string refuseFile;  // pager 0 refuses to be opened while it exists
     std::string logFile;
+    bool logFailureReported = false;
     unsigned epoch = 1;
     std::set<hid_device*> handles;  // open handles
     bool reuseHandles = false;
