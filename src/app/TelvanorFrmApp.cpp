@@ -1,5 +1,7 @@
 #include "app/TelvanorFrmApp.h"
 
+#include <clocale>
+
 #include "config/file_save.h"
 #include "mainwindow/TelvanorFrm.h"
 
@@ -10,11 +12,18 @@ void LimitIdleEvents() {
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
 }
 
+void UseDesktopLocale() {
+    // wx keeps GTK from taking the locale itself at start.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 bool TelvanorFrmApp::OnInit() {
     // Only argument 1 counts, compared as a whole; the base OnInit would run
     // wx's own command-line parser, which the tool does not use.
     if (argc > 1 && argv[1] == wxString(wxT("-b"))) BootloaderFlag = 1;
     ignoreWriteSignals();
+    UseDesktopLocale();
     LimitIdleEvents();
     auto* frame = new TelvanorFrm(nullptr);
     SetTopWindow(frame);

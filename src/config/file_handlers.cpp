@@ -1,34 +1,42 @@
 // Saving and loading ".pag" pager files.
+#include <filesystem>
+#include <system_error>
+
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
 #include "config/file_save.h"
-#include "config/pag_file_filter.h"
 #include "config/pag_name.h"
 #include "config/pag_reader.h"
 #include "config/pag_writer.h"
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/file_dialogs.h"
 #include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
 
 namespace {
 
-// wxGTK fills GetPath only when its own dialog was accepted; a path given by
-// SetPath shows in the folder and name alone.
+// The path as the file system's bytes, so that a name in no valid encoding
+// is kept. wxGTK's dialog holds a path given by SetPath in its folder and
+// name alone.
 std::string chosenPath(const wxFileDialog& dialog) {
-    wxString path = dialog.GetPath();
+    std::string path = NativeChosenPath(dialog);
     if (path.empty() && !dialog.GetFilename().empty())
-        path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-    return std::string(path.fn_str());
+        path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath().fn_str();
+    return path;
 }
 
 // A GTK file dialog takes longer to build than the rest of the window, so each
-// is made on its first use; kept from then on, it remembers its folder.
+// is made on its first use and kept from then on. The save asks its own
+// question about replacing, for the name it will really write, so the
+// dialog's own is off: it would ask about the name as typed, before ".pag".
 wxFileDialog& saveDialog(TelvanorFrm& frame) {
-    if (!frame.WxSaveFileDialog)
+    if (!frame.WxSaveFileDialog) {
         frame.WxSaveFileDialog = new wxFileDialog(&frame, wxT("Speichern unter..."), wxEmptyString, wxEmptyString,
-                                                  wxT("*.pag"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                                                  wxT("*.pag"), wxFD_SAVE);
+        MatchPagExtensionInAnyCase(*frame.WxSaveFileDialog);
+    }
     return *frame.WxSaveFileDialog;
 }
 
@@ -41,16 +49,18 @@ wxFileDialog& openDialog(TelvanorFrm& frame) {
     return *frame.WxOpenFileDialog;
 }
 
-// The save dialog asked about the name as typed; ".pag" added to it makes
-// another name, which may be taken too.
+// Asked before anything but a folder is replaced; a folder gets the error
+// box, as the save cannot write it.
 bool replaceConfirmed(wxWindow& parent, const std::string& path) {
-    const wxString file(path.c_str(), *wxConvFileName);
-    if (!wxFileName::Exists(file, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW)) return true;
-    const wxString name = wxFileName(file).GetFullName();
+    std::error_code error;
+    const std::filesystem::path file(path);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)) ||
+        std::filesystem::is_directory(file, error))
+        return true;
     wxMessageDialog question(&parent,
                              wxString::Format(wxGetTranslation(wxString::FromUTF8(
                                                   "Die Datei „%s“ ist bereits vorhanden.\nSoll sie ersetzt werden?")),
-                                              name),
+                                              DisplayName(path)),
                              wxGetTranslation(wxT("Speichern unter...")), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
     question.SetYesNoLabels(wxGetTranslation(wxT("Ja")), wxGetTranslation(wxT("Nein")));
     return question.ShowModal() == wxID_YES;
@@ -61,11 +71,11 @@ bool replaceConfirmed(wxWindow& parent, const std::string& path) {
 void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent& event) {
     if (RefusedDuringTransfer(event)) return;
     ControlsToRecords();
-    if (saveDialog(*this).ShowModal() != wxID_OK) return;
+    if (ShowInLastFolder(saveDialog(*this)) != wxID_OK) return;
 
     const std::string typed = chosenPath(*WxSaveFileDialog);
     const std::string path = typed.empty() ? typed : withPagExtension(typed);
-    if (path != typed && !replaceConfirmed(*this, path)) return;
+    if (!path.empty() && !replaceConfirmed(*this, path)) return;
     if (path.empty() || !saveFile(path, buildPagFile(Config, SettingBoxesShown()))) {
         wxMessageDialog box(this, _("Die Datei konnte nicht gespeichert werden."), _("Fehler"), wxOK | wxICON_ERROR);
         box.ShowModal();
@@ -74,7 +84,7 @@ void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent& event) {
 
 void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent& event) {
     if (RefusedDuringTransfer(event)) return;
-    if (openDialog(*this).ShowModal() != wxID_OK) return;
+    if (ShowInLastFolder(openDialog(*this)) != wxID_OK) return;
 
     PagLoadResult result;
     const std::string path = chosenPath(*WxOpenFileDialog);

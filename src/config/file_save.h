@@ -7,12 +7,15 @@
 
 // True when path now holds content. The target is written as the system
 // lets this user write it: a file the user may not write is refused. The
-// user's own plain file is replaced by a complete temporary file beside it,
-// keeping its permissions; any other target (another user's file, one of
-// several hard links, a device, a file in a folder that takes no new file) is
-// written in place, after making sure the content fits. A link is followed to
-// its file, which is created when it does not exist. No temporary file is left
-// behind.
+// user's own plain file under one name, carrying no ACL or other extended
+// attribute, is replaced by a complete temporary file beside it that takes
+// its group and permissions; any other target (another user's file, one of
+// several hard links, a file with an ACL, a group the user cannot give, a
+// device, a file in a folder that takes no new file, a mount point) is
+// written in place, and only once the whole content is sure to fit. A new
+// file gets what the system gives any new file there. A link is followed to
+// its file, which is created when it does not exist. No temporary file is
+// left behind.
 bool saveFile(const std::string& path, std::string_view content);
 
 // A write beyond the process's file-size limit, or into a pipe whose reader

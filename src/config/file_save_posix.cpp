@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,22 +40,70 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Writes content over the open file from its start and closes it. Room for
-// the whole content is claimed first, so that a full disk or a file-size
-// limit leaves the old content whole.
-bool writeInPlace(int fd, const struct stat& before, std::string_view content) {
+bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(std::size_t(written));
+        offset += off_t(written);
+    }
+    return true;
+}
+
+bool beyondFileSizeLimit(std::size_t size) {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
+}
+
+// A second descriptor on the same file that may also read: the C library's
+// reservation for file systems without one of their own reads each block
+// before it writes it.
+int readWriteDescriptor(const std::string& path, const struct stat& info) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    struct stat now;
+    if (fd >= 0 && (::fstat(fd, &now) != 0 || now.st_dev != info.st_dev || now.st_ino != info.st_ino)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Claims room for size bytes; false when the old content could not stay
+// whole through the write. A file system that cannot reserve at all is
+// trusted only for a file that keeps or loses length and has no holes: its
+// blocks are already there (copy-on-write file systems such as btrfs and
+// ZFS, and network file systems, may still fail such a write part-way).
+bool reserveRoom(int fd, int readWriteFd, const struct stat& before, std::size_t size) {
+    if (size == 0) return true;
+    const int error = ::posix_fallocate(readWriteFd >= 0 ? readWriteFd : fd, 0, off_t(size));
+    if (error == 0) return true;
+    struct stat now;
+    // A reservation that got part of the way may have grown the file.
+    if (::fstat(fd, &now) == 0 && now.st_size != before.st_size) {
+        [[maybe_unused]] const int sizeKept = ::ftruncate(fd, before.st_size);
+    }
+    const bool blocksInPlace = off_t(size) <= before.st_size && before.st_blocks * 512 >= before.st_size;
+    return blocksInPlace && error != ENOSPC && error != EDQUOT && error != EFBIG;
+}
+
+// Writes content over the open file from its start and closes it. Content
+// that the file-size limit or the disk cannot take is refused before the
+// first byte; the part beyond the old end goes first, so that a late failure
+// there still leaves the old content whole.
+bool writeInPlace(int fd, const std::string& path, const struct stat& before, std::string_view content) {
     bool ok = true;
     if (S_ISREG(before.st_mode)) {
-        if (!content.empty()) {
-            const int error = ::posix_fallocate(fd, 0, off_t(content.size()));
-            // Other answers say only that the file system cannot reserve.
-            if (error == ENOSPC || error == EFBIG || error == EDQUOT) {
-                // A reservation that got part of the way may have grown the file.
-                [[maybe_unused]] const int sizeKept = ::ftruncate(fd, before.st_size);
-                ok = false;
-            }
+        const int readWriteFd = readWriteDescriptor(path, before);
+        ok = !beyondFileSizeLimit(content.size()) && reserveRoom(fd, readWriteFd, before, content.size());
+        if (readWriteFd >= 0) ::close(readWriteFd);
+        const std::size_t oldSize = std::size_t(before.st_size);
+        if (ok && content.size() > oldSize && !writeAllAt(fd, content.substr(oldSize), before.st_size)) {
+            [[maybe_unused]] const int sizeKept = ::ftruncate(fd, before.st_size);
+            ok = false;
         }
-        ok = ok && writeAll(fd, content) && ::ftruncate(fd, off_t(content.size())) == 0 && ::fsync(fd) == 0;
+        ok = ok && writeAllAt(fd, content.substr(0, oldSize), 0) && ::ftruncate(fd, off_t(content.size())) == 0 &&
+             ::fsync(fd) == 0;
     } else {
         // Opened without waiting for a reader; the writes wait for it.
         const int flags = ::fcntl(fd, F_GETFL);
@@ -73,39 +125,93 @@ std::optional<std::string> realPathOf(const std::string& path, const struct stat
     return real;
 }
 
-enum class Replaced { yes, failed, noTemporaryFile };
+// The names of the file's extended attributes (an ACL is one), each ended by
+// a NUL; nullopt when they cannot be listed.
+std::optional<std::vector<char>> attributeNames(int fd) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            if (errno == ENOTSUP) return std::vector<char>{};
+            return std::nullopt;
+        }
+        std::vector<char> names(static_cast<std::size_t>(size));
+        const ssize_t got = size == 0 ? 0 : ::flistxattr(fd, names.data(), names.size());
+        if (got >= 0) {
+            names.resize(std::size_t(got));
+            return names;
+        }
+        if (errno != ERANGE) return std::nullopt;
+    }
+    return std::nullopt;
+}
 
-// Writes content to a new file beside target and renames it over target.
-// The new file takes old's owner and permissions, or the usual ones for a
-// new file.
-Replaced replaceByRename(const std::string& target, const struct stat* old, std::string_view content) {
-    std::string pattern = target + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    // A folder that takes no new file, or a name too long for the suffix.
-    if (fd < 0) return Replaced::noTemporaryFile;
-    const std::string temp = name.data();
+// A new file next to target under a name of its own, created with mode and
+// whatever the system adds to a new file there (umask, a default ACL).
+std::optional<std::string> createBeside(const std::string& target, mode_t mode, int& fd) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long long seed = (unsigned long long)now.tv_nsec ^ ((unsigned long long)::getpid() << 32) ^
+                              (unsigned long long)(std::uintptr_t)&now;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = target + ".tmp-";
+        for (int i = 0; i < 6; ++i) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            name += letters[(seed >> 33) % (sizeof letters - 1)];
+        }
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+        if (fd >= 0) return name;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
 
-    bool ok = writeAll(fd, content);
+// Gives the new file what the old one had: its group and mode and no
+// attribute the folder handed down (a default ACL). False when the user
+// cannot, so that the old file is written in place instead.
+bool takeOver(int fd, const struct stat& old) {
+    const auto inherited = attributeNames(fd);
+    if (!inherited) return false;
+    for (const char* name = inherited->data(); name < inherited->data() + inherited->size();
+         name += std::char_traits<char>::length(name) + 1)
+        if (::fremovexattr(fd, name) != 0) return false;
     // After the writes and in this order: a write, and a change of owner or
     // group, clear set-id bits.
-    if (old) {
-        [[maybe_unused]] const int groupKept = ::fchown(fd, old->st_uid, old->st_gid);
-        ::fchmod(fd, old->st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
+    struct stat now;
+    if (::fstat(fd, &now) != 0) return false;
+    if (now.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0) return false;
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// yes: target holds content. failed: the new content could not be written,
+// target is as it was. notReplaced: the system or the old file's properties
+// do not allow a replacement; nothing changed.
+enum class Replaced { yes, failed, notReplaced };
+
+// Writes content to a new file beside target and renames it over target.
+// The new file takes old's group and permissions, or, without old, those the
+// system gives a new file in that folder.
+Replaced replaceByRename(const std::string& target, const struct stat* old, std::string_view content) {
+    int fd = -1;
+    // A folder that takes no new file, or a name too long for the suffix.
+    const auto temp = createBeside(target, old ? 0600 : 0666, fd);
+    if (!temp) return Replaced::notReplaced;
+
+    Replaced outcome = Replaced::failed;
+    bool ok = writeAll(fd, content);
+    if (ok && old && !takeOver(fd, *old)) outcome = Replaced::notReplaced, ok = false;
     ok = ok && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
-        syncFolder(folderOf(target));
-        return Replaced::yes;
+    if (ok) {
+        if (::rename(temp->c_str(), target.c_str()) == 0) {
+            syncFolder(folderOf(target));
+            return Replaced::yes;
+        }
+        // A mount point, a file the system protects from being replaced.
+        outcome = Replaced::notReplaced;
     }
-    ::unlink(temp.c_str());
-    return Replaced::failed;
+    ::unlink(temp->c_str());
+    return outcome;
 }
 
 // Creates path and writes content into it; a failed write takes the new file
@@ -118,7 +224,7 @@ bool createAndWrite(const std::string& path, int flags, std::string_view content
         ::close(fd);
         return false;
     }
-    if (writeInPlace(fd, info, content)) return true;
+    if (writeInPlace(fd, path, info, content)) return true;
     if (const auto created = realPathOf(path, info)) ::unlink(created->c_str());
     return false;
 }
@@ -129,8 +235,18 @@ bool saveNewFile(const std::string& path, std::string_view content) {
     // any program's write would, under the system's rules for links.
     if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return createAndWrite(path, 0, content);
     const Replaced replaced = replaceByRename(path, nullptr, content);
-    if (replaced != Replaced::noTemporaryFile) return replaced == Replaced::yes;
+    if (replaced != Replaced::notReplaced) return replaced == Replaced::yes;
     return createAndWrite(path, O_EXCL, content);
+}
+
+// True when a new file can stand in for the old one with nothing lost: a
+// plain file of the user's own, under one name, without an ACL or other
+// extended attributes. Any other file is written in place, as careful
+// editors do.
+bool replaceable(int fd, const struct stat& info) {
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) return false;
+    const auto names = attributeNames(fd);
+    return names && names->empty();
 }
 
 }  // namespace
@@ -146,18 +262,16 @@ bool saveFile(const std::string& path, std::string_view content) {
         ::close(fd);
         return false;
     }
-    // Only a plain file of the user's own, under one name, can be replaced by
-    // a new file without changing its owner or parting its other names.
-    if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1) {
+    if (replaceable(fd, info)) {
         if (const auto target = realPathOf(path, info)) {
             const Replaced replaced = replaceByRename(*target, &info, content);
-            if (replaced != Replaced::noTemporaryFile) {
+            if (replaced != Replaced::notReplaced) {
                 ::close(fd);
                 return replaced == Replaced::yes;
             }
         }
     }
-    return writeInPlace(fd, info, content);
+    return writeInPlace(fd, path, info, content);
 }
 
 void ignoreWriteSignals() {

@@ -1,12 +1,16 @@
 #include "config/pag_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <limits>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "config/log_tail.h"
 
@@ -14,21 +18,99 @@ namespace {
 
 // A line buffer of 512 bytes holds at most 511 characters and its NUL.
 constexpr std::size_t kMaxPieceLength = 511;
+constexpr std::size_t kShortestKeyLength = 7;
 
-// Reads the next line, or piece of an over-long line, with its LF. A CR right
-// before an LF is dropped, so CR LF and LF files read the same.
-bool nextPiece(std::streambuf& in, std::string& piece) {
-    using Traits = std::char_traits<char>;
-    piece.clear();
-    while (piece.size() < kMaxPieceLength) {
-        const Traits::int_type c = in.sbumpc();
-        if (Traits::eq_int_type(c, Traits::eof())) break;
-        if (c == '\r' && Traits::eq_int_type(in.sgetc(), Traits::to_int_type('\n'))) continue;
-        piece.push_back(char(c));
-        if (c == '\n') break;
-    }
-    return !piece.empty();
+// Short lines cost more in calls than in bytes: their first bytes are looked
+// at in place.
+const char* findByte(const char* bytes, std::size_t size, char c) {
+    const std::size_t inlined = std::min<std::size_t>(size, 16);
+    for (std::size_t i = 0; i < inlined; ++i)
+        if (bytes[i] == c) return bytes + i;
+    return size > inlined ? static_cast<const char*>(std::memchr(bytes + inlined, c, size - inlined)) : nullptr;
 }
+
+// Splits bytes into lines, or pieces of over-long lines, each with its LF. A
+// CR right before an LF is dropped, so CR LF and LF files read the same. The
+// bytes come in large blocks, so a piece costs a search, not a call per byte.
+class PieceSplitter {
+public:
+    // fill(buffer, room) puts up to room bytes into buffer and returns how
+    // many; 0 for the end.
+    using Fill = std::function<std::size_t(char*, std::size_t)>;
+    explicit PieceSplitter(Fill fill) : fill_(std::move(fill)), buffer_(std::size_t(1) << 16) {}
+
+    // Also counts the empty lines right behind an empty line into
+    // emptyLinesAfter, so that a run of them costs a scan, not a piece each.
+    bool next(std::string_view& piece, std::size_t& emptyLinesAfter) {
+        emptyLinesAfter = 0;
+        if (!nextPiece(piece)) return false;
+        if (piece.size() == 1 && piece[0] == '\n') {
+            const char* const bytes = buffer_.data();
+            for (;;) {
+                if (pos_ < end_ && bytes[pos_] == '\n') {
+                    pos_ += 1;
+                } else if (pos_ + 1 < end_ && bytes[pos_] == '\r' && bytes[pos_ + 1] == '\n') {
+                    pos_ += 2;
+                } else {
+                    break;
+                }
+                ++emptyLinesAfter;
+            }
+        }
+        return true;
+    }
+
+    // True when the next call moves or overwrites the bytes that the pieces
+    // returned so far show.
+    bool blockWillChange() const { return !ended_ && end_ - pos_ < kLookahead; }
+
+private:
+    // A piece and the CR LF behind its 511th character.
+    static constexpr std::size_t kLookahead = kMaxPieceLength + 2;
+
+    bool nextPiece(std::string_view& piece) {
+        if (end_ - pos_ < kLookahead) refill();
+        if (pos_ == end_) return false;
+        char* const start = buffer_.data() + pos_;
+        const std::size_t available = std::min(end_ - pos_, kLookahead);
+        if (char* lf = const_cast<char*>(findByte(start, available, '\n'))) {
+            const std::size_t length = std::size_t(lf - start) + 1;
+            const bool crlf = length > 1 && lf[-1] == '\r';
+            if (length - (crlf ? 1 : 0) <= kMaxPieceLength) {
+                pos_ += length;
+                if (!crlf) {
+                    piece = std::string_view(start, length);
+                } else {
+                    lf[-1] = '\n';
+                    piece = std::string_view(start, length - 1);
+                }
+                return true;
+            }
+        }
+        const std::size_t length = std::min(end_ - pos_, kMaxPieceLength);
+        pos_ += length;
+        piece = std::string_view(start, length);
+        return true;
+    }
+
+    void refill() {
+        if (ended_) return;
+        std::copy(buffer_.begin() + std::ptrdiff_t(pos_), buffer_.begin() + std::ptrdiff_t(end_), buffer_.begin());
+        end_ -= pos_;
+        pos_ = 0;
+        while (!ended_ && end_ < buffer_.size()) {
+            const std::size_t got = fill_(buffer_.data() + end_, buffer_.size() - end_);
+            if (got == 0) ended_ = true;
+            end_ += got;
+        }
+    }
+
+    Fill fill_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool ended_ = false;
+};
 
 // The decimal value of text as the C library's atoi reads it (leading white
 // space, an optional sign, digits up to the first other character), kept
@@ -78,37 +160,71 @@ RecordLine splitRecordLine(std::string_view value, std::size_t textLength) {
     return line;
 }
 
+struct LoggedPiece {
+    std::string_view text;  // in the splitter's block, or in copy
+    std::string copy;
+    std::string outcome;  // what applying it logged
+};
+
 class PagReader {
 public:
     PagReader(ConfigRecord& config, PagLoadResult& result, std::size_t logLinesKept)
-        : config_(config), result_(result), log_(logLinesKept) {}
+        : config_(config),
+          result_(result),
+          logLinesKept_(logLinesKept),
+          logsEverything_(logLinesKept == std::numeric_limits<std::size_t>::max()),
+          tail_(logLinesKept),
+          pieces_(logsEverything_ ? 1 : std::max<std::size_t>(logLinesKept, 1)) {}
 
-    void finish() { result_.log = log_.take(); }
+    // Every piece logs at least one line end, so the newest logLinesKept
+    // pieces hold the kept log; only they are formatted, at the end.
+    void finish() {
+        for (std::size_t n = 0; n < used_; ++n) logPiece(pieces_[(newest_ + 1 + n) % used_]);
+        result_.log = tail_.take();
+    }
 
     void readLine(std::string_view piece) {
         // A NUL ends the line as the line buffer's string.
-        piece = piece.substr(0, piece.find('\0'));
-        log(piece);
+        if (const char* nul = findByte(piece.data(), piece.size(), '\0'))
+            piece = piece.substr(0, std::size_t(nul - piece.data()));
+        keep(piece);
+        // Every key ends in a colon, and none is shorter than "FModus:".
+        if (piece.size() >= kShortestKeyLength && findByte(piece.data(), piece.size(), ':'))
+            apply(piece, valueOf(piece));
+    }
 
-        const std::size_t eol = piece.size();
-        const std::size_t dp = std::min(piece.find(':'), eol);
-        // The value runs from behind the first colon up to, not including,
-        // the line's last character (its LF in a well-formed line).
-        std::string_view value;
-        if (eol > 0 && dp + 1 < eol - 1) value = piece.substr(dp + 1, eol - 1 - (dp + 1));
-        const long long i = std::max<long long>((long long)dp + 1, (long long)eol - 1);
-
-        char diagnostic[96];
-        std::snprintf(diagnostic, sizeof diagnostic, "--- dp:%u eol:%u buflen: %u i:%u ---\r", unsigned(dp),
-                      unsigned(eol), unsigned(value.size()), unsigned(i));
-        log(diagnostic);
-        log(value);
-        log("\r");
-
-        apply(piece, value);
+    // Empty lines change nothing but the log, which keeps only the newest.
+    void readEmptyLines(std::size_t count) {
+        for (std::size_t n = 0; n < std::min(count, logLinesKept_); ++n) keep("\n");
     }
 
 private:
+    void keep(std::string_view piece) {
+        if (used_ < pieces_.size()) {
+            newest_ = used_++;
+        } else {
+            if (++newest_ == pieces_.size()) newest_ = 0;
+            // The piece about to be overwritten is the oldest.
+            if (logsEverything_) logPiece(pieces_[newest_]);
+        }
+        pieces_[newest_].text = piece;
+        pieces_[newest_].outcome.clear();
+    }
+
+public:
+    // The kept pieces still point into the splitter's block; copied only
+    // before the block is overwritten, a piece costs no copy of its own.
+    void keepOwnCopies() {
+        for (std::size_t n = 0; n < used_; ++n) {
+            LoggedPiece& kept = pieces_[n];
+            if (kept.text.data() == kept.copy.data()) continue;
+            kept.copy.assign(kept.text);
+            kept.text = kept.copy;
+        }
+    }
+
+private:
+
     void apply(std::string_view line, std::string_view value) {
         auto has = [line](const char* key) { return line.find(key) != std::string_view::npos; };
         const char first = value.empty() ? '\0' : value[0];
@@ -221,39 +337,106 @@ private:
         log(line);
     }
 
-    void log(std::string_view text) { log_.append(text); }
+    // The value runs from behind the first colon up to, not including, the
+    // line's last character (its LF in a well-formed line).
+    static std::string_view valueOf(std::string_view piece) {
+        const std::size_t eol = piece.size();
+        const std::size_t dp = std::min(piece.find(':'), eol);
+        if (eol > 0 && dp + 1 < eol - 1) return piece.substr(dp + 1, eol - 1 - (dp + 1));
+        return {};
+    }
+
+    // The piece with its line end, then what the reader found in it.
+    void logPiece(const LoggedPiece& logged) {
+        LogTail& tail = tail_;
+        const std::string_view piece = logged.text;
+        tail.append(piece);
+        const std::size_t eol = piece.size();
+        const std::size_t dp = std::min(piece.find(':'), eol);
+        const std::string_view value = valueOf(piece);
+        const long long i = std::max<long long>((long long)dp + 1, (long long)eol - 1);
+        char diagnostic[96];
+        std::snprintf(diagnostic, sizeof diagnostic, "--- dp:%u eol:%u buflen: %u i:%u ---\r", unsigned(dp),
+                      unsigned(eol), unsigned(value.size()), unsigned(i));
+        tail.append(diagnostic);
+        tail.append(value);
+        tail.append("\r");
+        tail.append(logged.outcome);
+    }
+
+    void log(std::string_view text) { pieces_[newest_].outcome.append(text); }
 
     ConfigRecord& config_;
     PagLoadResult& result_;
-    LogTail log_;
+    std::size_t logLinesKept_;
+    bool logsEverything_;
+    LogTail tail_;
+    std::vector<LoggedPiece> pieces_;  // a ring of the newest pieces
+    std::size_t used_ = 0;
+    std::size_t newest_ = 0;
     std::size_t nextEntry_ = 0;
     std::size_t nextGroup_ = 0;
 };
 
-}  // namespace
-
-PagLoadResult readPag(std::istream& file, ConfigRecord& config, std::size_t logLinesKept) {
+PagLoadResult readPieces(const PieceSplitter::Fill& fill, ConfigRecord& config, std::size_t logLinesKept) {
     PagLoadResult result;
     PagReader reader(config, result, logLinesKept);
-    std::string piece;
-    if (std::streambuf* in = file.rdbuf())
-        while (nextPiece(*in, piece)) reader.readLine(piece);
+    PieceSplitter pieces(fill);
+    std::string_view piece;
+    std::size_t emptyLinesAfter = 0;
+    for (;;) {
+        if (pieces.blockWillChange()) reader.keepOwnCopies();
+        if (!pieces.next(piece, emptyLinesAfter)) break;
+        reader.readLine(piece);
+        reader.readEmptyLines(emptyLinesAfter);
+    }
     reader.finish();
     return result;
 }
 
+}  // namespace
+
+PagLoadResult readPag(std::istream& file, ConfigRecord& config, std::size_t logLinesKept) {
+    std::streambuf* in = file.rdbuf();
+    return readPieces(
+        [in](char* buffer, std::size_t room) {
+            return in ? std::size_t(std::max<std::streamsize>(in->sgetn(buffer, std::streamsize(room)), 0)) : 0;
+        },
+        config, logLinesKept);
+}
+
 PagLoadResult readPag(std::string_view fileBytes, ConfigRecord& config) {
-    std::istringstream file{std::string(fileBytes)};
-    return readPag(file, config, std::numeric_limits<std::size_t>::max());
+    return readPieces(
+        [&fileBytes](char* buffer, std::size_t room) {
+            const std::size_t n = std::min(room, fileBytes.size());
+            std::memcpy(buffer, fileBytes.data(), n);
+            fileBytes.remove_prefix(n);
+            return n;
+        },
+        config, std::numeric_limits<std::size_t>::max());
 }
 
 bool readPagFile(const std::string& path, ConfigRecord& config, PagLoadResult& result, std::size_t logLinesKept) {
-    // A folder, a FIFO or a device such as /dev/zero would fail, block or
-    // never end; a saved configuration is always a plain file.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) return false;
-    result = readPag(file, config, logLinesKept);
+    // Opened once and without waiting, and then asked what it is: a folder, a
+    // FIFO or a device such as /dev/zero would fail, block or never end, and
+    // a saved configuration is always a plain file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    result = readPieces(
+        [fd](char* buffer, std::size_t room) {
+            for (;;) {
+                const ssize_t got = ::read(fd, buffer, room);
+                if (got < 0 && errno == EINTR) continue;
+                // A read error counts as the end.
+                return got > 0 ? std::size_t(got) : std::size_t(0);
+            }
+        },
+        config, logLinesKept);
+    ::close(fd);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "expect_box.h"
+#include "file_content.h"
 #include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
 #include "tests/big_pag_file.h"
@@ -17,13 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contentOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void put(const std::string& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
 
 // The question before replacing a file whose name the save dialog did not
 // ask about, answered with `answer`.
@@ -136,7 +130,8 @@ TEST_F(FileTest, FileDialogsAreKeptBetweenUses) {
     EXPECT_EQ(saveDialog->GetMessage(), wxT("Speichern unter..."));
     EXPECT_EQ(openDialog->GetMessage(), wxString::FromUTF8("Datei \xC3\xB6" "ffnen"));
     for (wxFileDialog* dialog : {saveDialog, openDialog}) EXPECT_EQ(dialog->GetWildcard(), wxT("*.pag"));
-    EXPECT_TRUE(saveDialog->HasFlag(wxFD_OVERWRITE_PROMPT));
+    // The tool asks about replacing, for the name it writes.
+    EXPECT_FALSE(saveDialog->HasFlag(wxFD_OVERWRITE_PROMPT));
 
     save(path("b.pag"));
     load(path("b.pag"));
@@ -163,11 +158,12 @@ TEST_F(FileTest, CannotSaveShowsErrorAndKeepsTheOldFile) {
     const ExpectBox cannotSave("Fehler", "Die Datei konnte nicht gespeichert werden.");
     wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
     wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("old.pag"))),
-                  cannotSave);
+                  ExpectReplaceQuestion("old.pag", wxID_YES), cannotSave);
     limit.restore();
     EXPECT_EQ(contentOf(path("old.pag")), "old content\r\n");
 
-    for (const std::string& target : {path("taken.pag"), path("missing/x.pag")}) {
+    // A folder of that name gets the box without a question.
+    for (const std::string& target : {path("taken.pag"), path("taken"), path("missing/x.pag")}) {
         SCOPED_TRACE(target);
         wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(target)),
                       cannotSave);
@@ -180,7 +176,8 @@ TEST_F(FileTest, CannotSaveShowsErrorAndKeepsTheOldFile) {
 }
 
 // A name typed without an extension is saved with ".pag", as the home
-// platform's dialog does; replacing a file of that name is asked first.
+// platform's dialog does; replacing a file is asked first, once, for the name
+// that is written.
 TEST_F(FileTest, NameWithoutExtensionGetsPag) {
     frame->WxEditPagername->ChangeValue(wxT("erster"));
     save(path("konfig"));
@@ -196,34 +193,41 @@ TEST_F(FileTest, NameWithoutExtensionGetsPag) {
                   ExpectReplaceQuestion("konfig.pag", wxID_YES));
     EXPECT_EQ(contentOf(path("konfig.pag")).rfind("Pagername:zweiter\r\n", 0), 0u);
 
-    // Any extension is kept as typed, without a further question.
-    for (const char* name : {"konfig.txt", "KONFIG.PAG", "konfig.pag"}) {
+    // Any extension is kept as typed.
+    for (const char* name : {"konfig.txt", "KONFIG.PAG"}) {
         SCOPED_TRACE(name);
         save(path(name));
         EXPECT_EQ(contentOf(path(name)).rfind("Pagername:zweiter\r\n", 0), 0u);
     }
     EXPECT_FALSE(fs::exists(path("konfig.txt.pag")));
+    frame->WxEditPagername->ChangeValue(wxT("dritter"));
+    wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("konfig.pag"))),
+                  ExpectReplaceQuestion("konfig.pag", wxID_YES));
+    EXPECT_EQ(contentOf(path("konfig.pag")).rfind("Pagername:dritter\r\n", 0), 0u);
 }
 
-// The open dialog's filter still reads "*.pag" and lists such files in any
-// case of the letters, as the home platform's dialog does.
-TEST_F(FileTest, OpenDialogListsPagFilesInAnyCase) {
+// Both dialogs' filters still read "*.pag" and list such files in any case
+// of the letters, as the home platform's dialogs do.
+TEST_F(FileTest, DialogsListPagFilesInAnyCase) {
     put(path("a.pag"), "Pagername:x\r\n");
     load(path("a.pag"));
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(frame->WxOpenFileDialog->GetHandle());
-    GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
-    ASSERT_NE(filter, nullptr);
-    EXPECT_STREQ(gtk_file_filter_get_name(filter), "Files (*.pag)");  // as wx labels "*.pag"
-    const std::pair<const char*, bool> names[] = {{"konfig.pag", true}, {"KONFIG.PAG", true}, {"x.Pag", true},
-                                                  {"konfig.txt", false}, {"konfig.pag.bak", false},
-                                                  {"konfig", false}};
-    for (const auto& [name, listed] : names) {
-        GtkFileFilterInfo info{};
-        info.contains = GtkFileFilterFlags(GTK_FILE_FILTER_DISPLAY_NAME | GTK_FILE_FILTER_FILENAME);
-        const std::string file = path(name);
-        info.filename = file.c_str();
-        info.display_name = name;
-        EXPECT_EQ(gtk_file_filter_filter(filter, &info) != FALSE, listed) << name;
+    save(path("b.pag"));
+    for (wxFileDialog* dialog : {frame->WxOpenFileDialog, frame->WxSaveFileDialog}) {
+        SCOPED_TRACE(dialog->GetMessage().utf8_str());
+        GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog->GetHandle()));
+        ASSERT_NE(filter, nullptr);
+        EXPECT_STREQ(gtk_file_filter_get_name(filter), "Files (*.pag)");  // as wx labels "*.pag"
+        const std::pair<const char*, bool> names[] = {{"konfig.pag", true},  {"KONFIG.PAG", true},
+                                                      {"x.Pag", true},       {"konfig.txt", false},
+                                                      {"konfig.pag.bak", false}, {"konfig", false}};
+        for (const auto& [name, listed] : names) {
+            GtkFileFilterInfo info{};
+            info.contains = GtkFileFilterFlags(GTK_FILE_FILTER_DISPLAY_NAME | GTK_FILE_FILTER_FILENAME);
+            const std::string file = path(name);
+            info.filename = file.c_str();
+            info.display_name = name;
+            EXPECT_EQ(gtk_file_filter_filter(filter, &info) != FALSE, listed) << name;
+        }
     }
 }
 
@@ -264,6 +268,7 @@ TEST_F(FileTest, FileTheUserMayNotWriteIsRefused) {
         const ActAsUnprivilegedUser user;
         if (!user.unprivileged()) GTEST_SKIP() << "cannot act as an unprivileged user here";
         wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("locked.pag"))),
+                      ExpectReplaceQuestion("locked.pag", wxID_YES),
                       ExpectBox("Fehler", "Die Datei konnte nicht gespeichert werden."));
     }
     EXPECT_EQ(contentOf(path("locked.pag")), "old content\r\n");

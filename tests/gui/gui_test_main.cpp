@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cannot start wx (is there a display?)\n");
         return 2;
     }
+    UseDesktopLocale();
     LimitIdleEvents();
     wxSetAssertHandler(FailOnAssert);
     UnexpectedDialogGuard guard;

@@ -5,14 +5,19 @@
 #include <cerrno>
 #include <cstring>
 
+#include <array>
+#include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <grp.h>
 #include <iterator>
 #include <sys/mount.h>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "tests/file_size_limit.h"
@@ -102,6 +107,54 @@ struct stat statOf(const std::string& path) {
     return info;
 }
 
+// Every extended attribute of the file with its value; an ACL is one.
+std::map<std::string, std::string> attributesOf(const std::string& path) {
+    std::map<std::string, std::string> result;
+    std::vector<char> names(65536);
+    const ssize_t size = ::listxattr(path.c_str(), names.data(), names.size());
+    for (ssize_t at = 0; at < size; at += ssize_t(std::strlen(names.data() + at)) + 1) {
+        const char* name = names.data() + at;
+        std::string value(65536, '\0');
+        const ssize_t length = ::getxattr(path.c_str(), name, value.data(), value.size());
+        value.resize(length < 0 ? 0 : std::size_t(length));
+        result[name] = value;
+    }
+    return result;
+}
+
+// An ACL as the kernel stores it: (tag, permissions, id) entries in order.
+std::string aclBytes(std::initializer_list<std::array<uint32_t, 3>> entries) {
+    std::string bytes;
+    auto add = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(char((value >> (8 * i)) & 0xFF));
+    };
+    add(2, 4);
+    for (const auto& [tag, permissions, id] : entries) {
+        add(tag, 2);
+        add(permissions, 2);
+        add(id, 4);
+    }
+    return bytes;
+}
+constexpr uint32_t kUserObj = 0x01, kNamedUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr uint32_t kNoId = 0xFFFFFFFF;
+
+void setAttribute(const std::string& path, const char* name, const std::string& value) {
+    ASSERT_EQ(::setxattr(path.c_str(), name, value.data(), value.size(), 0), 0) << name << ": " << std::strerror(errno);
+}
+
+bool canMount() {
+    static const bool can = [] {
+        std::string probe = (fs::temp_directory_path() / "mount-probe-XXXXXX").string();
+        if (!::mkdtemp(probe.data())) return false;
+        const bool mounted = ::mount("tmpfs", probe.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (mounted) ::umount(probe.c_str());
+        ::rmdir(probe.c_str());
+        return mounted;
+    }();
+    return can;
+}
+
 }  // namespace
 
 TEST_F(FileSave, CreatesOrReplacesTheTarget) {
@@ -179,7 +232,13 @@ TEST_F(FileSave, TargetsAsTheUserFindsThem) {
         mode_t mode;  // of the target after, 0 for not checked
         rlim_t fileSizeLimit = RLIM_INFINITY;
         std::function<void(const std::string& dir)> check = {};
+        std::size_t savedSize = 0;  // of the content saved, 0 for the usual content
+        bool needsMount = false;
     };
+    const std::string acl = aclBytes({{kUserObj, 6, kNoId}, {kNamedUser, 6, kOtherUser.uid}, {kGroupObj, 4, kNoId},
+                                      {kMask, 6, kNoId}, {kOther, 0, kNoId}});
+    const std::string defaultAcl = aclBytes({{kUserObj, 7, kNoId}, {kNamedUser, 6, kOtherUser.uid},
+                                             {kGroupObj, 5, kNoId}, {kMask, 7, kNoId}, {kOther, 5, kNoId}});
     const Case cases[] = {
         {"own file", false, [&](auto& d) { put(d + "/t.pag", old); own(d + "/t.pag", kSaver, 0640); },
          "t.pag", true, 0640},
@@ -248,32 +307,104 @@ TEST_F(FileSave, TargetsAsTheUserFindsThem) {
          "t.pag", false, 0640, 1000},
         {"file-size limit, new file", false, [](auto&) {}, "t.pag", false, 0, 1000,
          [](auto& d) { EXPECT_FALSE(fs::exists(d + "/t.pag")); }},
+        {"file-size limit below the old size, another user's file", true,
+         [&](auto& d) {
+             put(d + "/t.pag", std::string(12600, 'o'));
+             own(d + "/t.pag", kOtherUser, 0666);
+             own(d, kOtherUser, 01777);
+         },
+         "t.pag", false, 0666, 4096, {}, 8000},
+        {"file-size limit below the old size, one of two hard links", false,
+         [&](auto& d) {
+             put(d + "/t.pag", std::string(12600, 'o'));
+             own(d + "/t.pag", kSaver, 0644);
+             fs::create_hard_link(d + "/t.pag", d + "/other-name.pag");
+         },
+         "t.pag", false, 0644, 4096, {}, 8000},
+        {"own file with an ACL and an attribute", false,
+         [&](auto& d) {
+             put(d + "/t.pag", old);
+             own(d + "/t.pag", kSaver, 0640);
+             setAttribute(d + "/t.pag", "system.posix_acl_access", acl);
+             setAttribute(d + "/t.pag", "user.comment", "kept");
+         },
+         "t.pag", true, 0660, RLIM_INFINITY,
+         [&](auto& d) {
+             EXPECT_EQ(attributesOf(d + "/t.pag"),
+                       (std::map<std::string, std::string>{{"system.posix_acl_access", acl}, {"user.comment", "kept"}}));
+         }},
+        {"own file in a group the user is not in", true,
+         [&](auto& d) {
+             put(d + "/t.pag", old);
+             own(d + "/t.pag", User{kSaver.uid, kOtherUser.gid}, 0640);
+         },
+         "t.pag", true, 0640, RLIM_INFINITY,
+         [](auto& d) { EXPECT_EQ(statOf(d + "/t.pag").st_gid, kOtherUser.gid); }},
+        {"bind-mounted file", true,
+         [&](auto& d) {
+             put(d + "/t.pag", old);
+             put(d + "/mounted.pag", old);
+             own(d + "/t.pag", kSaver, 0644);
+             own(d + "/mounted.pag", kSaver, 0644);
+             ASSERT_EQ(::mount((d + "/mounted.pag").c_str(), (d + "/t.pag").c_str(), nullptr, MS_BIND, nullptr), 0)
+                 << std::strerror(errno);
+             mounts_.push_back(d + "/t.pag");
+         },
+         "t.pag", true, 0644, RLIM_INFINITY,
+         [&](auto& d) {
+             ::umount((d + "/t.pag").c_str());
+             EXPECT_EQ(contentOf(d + "/mounted.pag"), content);
+         },
+         0, true},
+        {"new file in a folder with a default ACL", false,
+         [&](auto& d) { setAttribute(d, "system.posix_acl_default", defaultAcl); }, "t.pag", true, 0,
+         RLIM_INFINITY,
+         [&](auto& d) {
+             // What any program's new file gets there.
+             const int fd = ::open((d + "/reference").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+             ASSERT_GE(fd, 0);
+             ::close(fd);
+             EXPECT_EQ(statOf(d + "/t.pag").st_mode, statOf(d + "/reference").st_mode);
+             EXPECT_EQ(attributesOf(d + "/t.pag"), attributesOf(d + "/reference"));
+             EXPECT_EQ(attributesOf(d + "/t.pag").count("system.posix_acl_access"), 1u);
+         }},
     };
 
     int caseNumber = 0;
     std::vector<std::string> skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsRoot && !kRoot) {
+        if ((c.needsRoot && !kRoot) || (c.needsMount && !canMount())) {
             skipped.push_back(c.name);
             continue;
         }
         const std::string dir = path("case" + std::to_string(++caseNumber));
+        const std::string target = dir + "/" + c.target;
         fs::create_directory(dir);
         own(dir, kSaver, 0755);
         c.setUp(dir);
-        const bool existed = fs::exists(dir + "/" + c.target);
+        if (::testing::Test::HasFatalFailure()) continue;
+        const bool existed = fs::exists(target);
+        const std::string before = existed ? contentOf(target) : "";
+        const struct stat infoBefore = existed ? statOf(target) : (struct stat){};
+        const auto attributesBefore = attributesOf(target);
         std::vector<std::string> namesBefore;
         for (const auto& item : fs::directory_iterator(dir)) namesBefore.push_back(item.path().filename().string());
 
-        EXPECT_EQ(saveAsUser(dir + "/" + c.target, content, c.fileSizeLimit), c.saved);
+        const std::string saving = c.savedSize ? std::string(c.savedSize, 'n') : content;
+        EXPECT_EQ(saveAsUser(target, saving, c.fileSizeLimit), c.saved);
         if (c.saved) {
-            EXPECT_EQ(contentOf(dir + "/" + c.target), content);
+            EXPECT_EQ(contentOf(target), saving);
         } else if (existed) {
-            EXPECT_EQ(contentOf(dir + "/" + c.target), old);
+            EXPECT_EQ(contentOf(target), before);
         }
         if (c.mode != 0) {
-            EXPECT_EQ(statOf(dir + "/" + c.target).st_mode & 07777, c.mode);
+            EXPECT_EQ(statOf(target).st_mode & 07777, c.mode);
+        }
+        if (existed) {
+            EXPECT_EQ(statOf(target).st_uid, infoBefore.st_uid);
+            EXPECT_EQ(statOf(target).st_gid, infoBefore.st_gid);
+            EXPECT_EQ(attributesOf(target), attributesBefore);
         }
         for (const auto& item : fs::directory_iterator(dir)) {
             const std::string name = item.path().filename().string();
@@ -284,7 +415,9 @@ TEST_F(FileSave, TargetsAsTheUserFindsThem) {
         if (c.check) c.check(dir);
         ::chmod(dir.c_str(), 0755);
     }
-    if (!skipped.empty()) GTEST_SKIP() << skipped.size() << " cases need root to make files of another user";
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped.size() << " cases need root (files of another user, a bind mount): "
+                     << ::testing::PrintToString(skipped);
 }
 
 // A FIFO or device is written, not replaced by a plain file; with nobody to
@@ -348,4 +481,52 @@ TEST_F(FileSave, FullDisk) {
     for (const auto& item : fs::directory_iterator(disk)) names.push_back(item.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"filler", "in-place.pag", "replaced.pag", "second-name.pag"}));
+}
+
+// ext2 cannot reserve room itself; the C library then claims it block by
+// block, which needs a descriptor that reads. Saved in place (two names) by
+// the unprivileged user: a full disk and a file-size limit leave the old file
+// whole, and a save that fits lands.
+TEST_F(FileSave, FileSystemWithoutReservation) {
+    if (!canMount()) GTEST_SKIP() << "cannot mount a loop image here (needs root and mount rights)";
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    const std::string image = path("ext2.img");
+    const std::string disk = path("ext2");
+    fs::create_directory(disk);
+    {
+        std::ofstream(image, std::ios::binary).put('\0');
+    }
+    fs::resize_file(image, 1 << 20);
+    const std::string make = "mkfs.ext2 -q -F -m 0 -b 1024 '" + image + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "mkfs.ext2 is not available";
+    const std::string mount = "mount -o loop '" + image + "' '" + disk + "' 2>/dev/null";
+    if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "no loop device to mount an ext2 image on";
+    mounts_.push_back(disk);
+    own(disk, kSaver, 0755);
+
+    std::string old;
+    for (int line = 0; line < 300; ++line) old += "Eintrag:" + std::to_string(line) + " old\t000 000 000 000 000\r\n";
+    const std::string longer = old + std::string(20000, 'n');
+    auto prepare = [&](const std::string& name) {
+        put(disk + "/" + name, old);
+        own(disk + "/" + name, kSaver, 0644);
+        fs::create_hard_link(disk + "/" + name, disk + "/" + name + ".second");
+    };
+    prepare("limit.pag");
+    EXPECT_FALSE(saveAsUser(disk + "/limit.pag", longer, 16 * 1024));
+    EXPECT_TRUE(contentOf(disk + "/limit.pag") == old);
+
+    prepare("fits.pag");
+    EXPECT_TRUE(saveAsUser(disk + "/fits.pag", longer));
+    EXPECT_TRUE(contentOf(disk + "/fits.pag.second") == longer);
+
+    prepare("full.pag");
+    {
+        std::ofstream filler(disk + "/filler", std::ios::binary);
+        const std::string block(1024, 'f');
+        while (filler.write(block.data(), block.size())) filler.flush();
+    }
+    EXPECT_FALSE(saveAsUser(disk + "/full.pag", longer));
+    EXPECT_TRUE(contentOf(disk + "/full.pag") == old);
+    EXPECT_EQ(fs::file_size(disk + "/full.pag"), old.size());
 }

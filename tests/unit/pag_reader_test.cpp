@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -476,4 +477,64 @@ TEST(PagReader, FileThatCannotBeOpenedChangesNothing) {
 
     EXPECT_TRUE(readPagFile(std::string(TELVANOR_FIXTURES) + "/pag/profile23.pag", config, result, 100));
     EXPECT_EQ(config.PagerName, "Bar:Nord:2");
+}
+
+// Read from a file in large blocks, the bytes arrive in the same pieces as
+// through a 512-byte line buffer one character at a time, across block
+// boundaries, in runs of empty lines and at CR LF behind the 511th character;
+// the bounded log is the tail of the whole one.
+TEST(PagReader, PiecesAsALineBufferTakesThem) {
+    // No "e", "o" or "l", so that " eol:" comes only from the reader.
+    const std::string alphabet("ab:\r\n\0x", 7);
+    std::mt19937 random(20);
+    std::string bytes;
+    while (bytes.size() < 300000) {
+        switch (random() % 5) {
+        case 0: bytes += std::string(random() % 70000, '\n'); break;
+        case 1:
+            for (unsigned n = random() % 5000; n > 0; --n) bytes += n % 3 ? "\r\n" : "\n";
+            break;
+        case 2: bytes += std::string(508 + random() % 6, 'a') + "\r\n"; break;
+        default:
+            for (unsigned n = random() % 3000; n > 0; --n) bytes += alphabet[random() % alphabet.size()];
+        }
+    }
+    // The pieces as the line buffer took them, each cut at its first NUL.
+    std::vector<std::size_t> expected;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::string piece;
+        while (piece.size() < 511 && at < bytes.size()) {
+            const char c = bytes[at++];
+            if (c == '\r' && at < bytes.size() && bytes[at] == '\n') continue;
+            piece += c;
+            if (c == '\n') break;
+        }
+        expected.push_back(std::min(piece.find('\0'), piece.size()));
+    }
+
+    ConfigRecord whole = modelProfile();
+    const std::string log = readPag(bytes, whole).log;
+    std::vector<std::size_t> pieces;
+    for (std::size_t pos = log.find(" eol:"); pos != std::string::npos; pos = log.find(" eol:", pos + 1))
+        pieces.push_back(std::stoul(log.substr(pos + 5, 8)));
+    EXPECT_EQ(pieces, expected);
+
+    const std::string file = ::testing::TempDir() + "pag-reader-pieces.pag";
+    std::ofstream(file, std::ios::binary) << bytes;
+    ConfigRecord bounded = modelProfile();
+    PagLoadResult result;
+    ASSERT_TRUE(readPagFile(file, bounded, result, 50));
+    ::unlink(file.c_str());
+    // Its lines as the log view breaks them: CR LF ends one line.
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        lines.back() += log[i];
+        if (log[i] == '\r' && i + 1 < log.size() && log[i + 1] == '\n') continue;
+        if (log[i] == '\n' || log[i] == '\r') lines.emplace_back();
+    }
+    lines.pop_back();
+    std::string newest;
+    for (std::size_t i = lines.size() - 50; i < lines.size(); ++i) newest += lines[i];
+    EXPECT_TRUE(result.log == newest);
+    EXPECT_EQ(buildPagFile(bounded, {}), buildPagFile(whole, {}));
 }

@@ -1,3 +1,0 @@
-#include "config/pag_file_filter.h"
-
-void MatchPagExtensionInAnyCase(wxFileDialog&) {}
