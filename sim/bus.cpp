@@ -14,19 +14,18 @@
 namespace sim::detail {
 namespace {
 
-void appendToLogFile(Bus& b, const std::string& command) {
-    if (b.logFile.empty()) return;
-    const std::string line = logLine(command) + "\n";
-    std::FILE* file = std::fopen(b.logFile.c_str(), "ab");
+// `variable` names the file's variable in the one line that says, once, that
+// it cannot be written: a developer reading the log must know it is incomplete.
+void appendLine(const char* variable, const std::string& path, const std::string& text) {
+    if (path.empty()) return;
+    const std::string line = text + "\n";
+    std::FILE* file = std::fopen(path.c_str(), "ab");
     bool written = file != nullptr && std::fwrite(line.data(), 1, line.size(), file) == line.size();
     const int error = file == nullptr ? errno : 0;
     if (file != nullptr && std::fclose(file) != 0) written = false;
-    // Said once: a developer reading the log must know that it is incomplete.
-    if (!written && !b.logFailureReported) {
-        b.logFailureReported = true;
-        std::fprintf(stderr, "telvanor_sim: cannot write TELVANOR_SIM_LOG=%s (%s); commands are not logged\n",
-                     b.logFile.c_str(), error != 0 ? std::strerror(error) : "write failed");
-    }
+    if (!written && bus().unwritableLogsReported.insert(variable).second)
+        std::fprintf(stderr, "telvanor_sim: cannot write %s=%s (%s); nothing is logged there\n", variable, path.c_str(),
+                     error != 0 ? std::strerror(error) : "write failed");
 }
 
 }  // namespace
@@ -48,7 +47,8 @@ void resetBus() {
     b.plugFile.clear();
     b.refuseFile.clear();
     b.logFile.clear();
-    b.logFailureReported = false;
+    b.enumerationLogFile.clear();
+    b.unwritableLogsReported.clear();
     ++b.epoch;
     b.reuseHandles = false;
     delete b.spareHandle;
@@ -76,6 +76,7 @@ void configureFromEnvironment() {
     if (!config.plugged) unplugPager(b.pagers.back());
     b.latency = config.latency;
     b.logFile = config.logFile;
+    b.enumerationLogFile = config.enumerationLogFile;
     b.plugFile = config.plugFile;
     b.refuseFile = config.refuseFile;
     syncPlugFile();
@@ -108,6 +109,10 @@ void syncPlugFile() {
     if (!present && pager.plugged) unplugPager(pager);
 }
 
+void noteEnumeration(std::size_t listed) {
+    appendLine("TELVANOR_SIM_ENUMERATION_LOG", bus().enumerationLogFile, "listed " + std::to_string(listed));
+}
+
 bool openRefused(std::size_t index) {
     Bus& b = bus();
     if (b.pagers.at(index).openRefused) return true;
@@ -128,7 +133,7 @@ bool receiveCommand(Pager& pager, const std::string& command) {
     if (pager.failingWrites.count(number)) return false;
 
     pager.log.push_back(command);
-    appendToLogFile(bus(), command);
+    appendLine("TELVANOR_SIM_LOG", bus().logFile, logLine(command));
 
     if (pager.unplugPoints.count(number)) {
         unplugPager(pager);

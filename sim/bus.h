@@ -59,7 +59,8 @@ struct Bus {
     std::string plugFile;  // pager 0 is plugged exactly while it exists
     std::string refuseFile;  // pager 0 refuses to be opened while it exists
     std::string logFile;
-    bool logFailureReported = false;
+    std::string enumerationLogFile;
+    std::set<std::string> unwritableLogsReported;  // the variables whose file could not be written
     unsigned epoch = 1;
     std::set<hid_device*> handles;  // open handles
     bool reuseHandles = false;
@@ -79,6 +80,9 @@ void unplugPager(Pager& pager);
 void replugPager(Pager& pager);
 // Follows the plug file, if one is configured.
 void syncPlugFile();
+// One line in the enumeration log, if one is configured: how many pagers an
+// enumeration listed.
+void noteEnumeration(std::size_t listed);
 // Whether opening the pager fails, by refuseOpen or by the refuse file.
 bool openRefused(std::size_t index);
 

@@ -58,6 +58,7 @@ EnvironmentConfig parseEnvironment(const std::function<const char*(const char*)>
     }
 
     if (const char* log = lookup("TELVANOR_SIM_LOG")) config.logFile = log;
+    if (const char* log = lookup("TELVANOR_SIM_ENUMERATION_LOG")) config.enumerationLogFile = log;
     return config;
 }
 

@@ -19,6 +19,7 @@ struct EnvironmentConfig {
     unsigned repeaterHour = 0, repeaterMinute = 0;
     std::chrono::microseconds latency{0};
     std::string logFile;                  // empty: no log file
+    std::string enumerationLogFile;       // empty: no enumeration log
     std::vector<std::string> problems;    // variables whose value was not understood (and ignored)
 };
 

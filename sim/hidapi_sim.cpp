@@ -169,6 +169,7 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short
     Bus& b = bus();
     hid_device_info* head = nullptr;
     hid_device_info** tail = &head;
+    std::size_t listed = 0;
     if (matchesIds(vendor_id, product_id)) {
         for (std::size_t i = 0; i < b.pagers.size(); ++i) {
             ++b.pagers[i].counters.enumerations;
@@ -176,8 +177,10 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short
             *tail = makeInfo(i);
             if (*tail == nullptr) break;
             tail = &(*tail)->next;
+            ++listed;
         }
     }
+    noteEnumeration(listed);
     b.globalError = head == nullptr ? L"No HID devices with requested VID/PID found" : L"";
     return head;
 }

@@ -31,6 +31,10 @@
 //   TELVANOR_SIM_LOG         file to which every received command is appended as
 //                            one line; bytes below 0x20, from 0x7F up and the
 //                            backslash itself are written as \xHH (upper-case hex)
+//   TELVANOR_SIM_ENUMERATION_LOG file to which every enumeration appends
+//                            "listed N", N the number of pagers it listed: how
+//                            a process outside can tell that the program has
+//                            seen a pager go or come
 // Without any of them there is one baseline pager, plugged. Tests call reset()
 // first, which leaves no pager and forgets the environment.
 // Running the program against it:

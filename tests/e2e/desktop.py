@@ -205,6 +205,15 @@ class Window:
             self.process.wait()
 
 
+def complete_lines(path):
+    """The complete lines of a file that another process appends to."""
+    try:
+        text = path.read_bytes().decode("ascii")
+    except FileNotFoundError:
+        return []
+    return text.split("\n")[:-1]
+
+
 class CommandLog:
     """The simulated pager's log of received commands, read in segments."""
 
@@ -213,11 +222,7 @@ class CommandLog:
         self.taken = 0
 
     def lines(self):
-        try:
-            text = self.path.read_bytes().decode("ascii")
-        except FileNotFoundError:
-            return []
-        return text.split("\n")[:-1]  # only complete lines
+        return complete_lines(self.path)
 
     def expect_next(self, expected, what):
         """The commands received since the last segment are exactly `expected`."""

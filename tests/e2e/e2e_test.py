@@ -26,7 +26,7 @@ import sys
 import tempfile
 import time
 
-from desktop import (CommandLog, Failure, Window, answer_box, frame_extents, logged,
+from desktop import (CommandLog, Failure, Window, answer_box, complete_lines, frame_extents, logged,
                      no_box_appears, park_pointer, run, save_png, type_text, wait_for, window_name)
 
 TITLE = "Quorvik Telvanor V2.4 KR-A7 und KR-B7"
@@ -275,24 +275,32 @@ def case_open_refused(session):
     log = CommandLog(session.tmp / "commands.log")
     plug = session.tmp / "plugged"
     refuse = session.tmp / "refused"
+    # One line per connect attempt: what the program was told is plugged in.
+    listed = session.tmp / "listed.log"
     plug.touch()
     refuse.touch()
     program = session.start(firmware="Telvanor KR-A7 V2.4", plug_file=plug, refuse_file=refuse,
-                            log=log.path)
+                            log=log.path, enumeration_log=listed)
 
     def hints():
         return [line for line in program.output().splitlines() if "cannot be opened" in line]
-    wait_for("the line on standard error", hints, timeout=1.0)
+
+    def attempts_after(count, answer):
+        return complete_lines(listed)[count:].count(answer)
+    wait_for("the line on standard error", hints)
     if "sim:pager:0" not in hints()[0]:
         raise Failure(f"the line does not name the pager's node: {hints()[0]}")
     session.expect_screen(program, INDICATOR, plain, '"nicht verbunden" while the pager is refused')
-    time.sleep(5)
+    # Counted in attempts, not seconds: a slow machine makes fewer of them.
+    before = len(complete_lines(listed))
+    wait_for("50 connect attempts with the pager refused", lambda: attempts_after(before, "listed 1") >= 50)
     if len(hints()) != 1:
         raise Failure("the line was repeated while the pager stayed plugged in:\n" + "\n".join(hints()))
     log.expect_quiet("while the pager is refused")
 
     plug.unlink()
-    time.sleep(0.5)  # five connect attempts that find no pager
+    before = len(complete_lines(listed))
+    wait_for("a connect attempt that finds no pager", lambda: attempts_after(before, "listed 0") >= 1)
     plug.touch()
     wait_for("the line again after the replug", lambda: len(hints()) == 2)
 

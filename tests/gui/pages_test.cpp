@@ -97,7 +97,7 @@ TEST_F(PagesTest, ChoosingThePageShownChangesNothing) {
     using namespace real_input;
     fillEntries();
     choosePage(1);
-    frame->Show();
+    ASSERT_TRUE(showOnScreen(*frame));
     wxRadioButton* shown = pageButton(1);
     for (const bool space : {false, true}) {
         SCOPED_TRACE(space ? "Space" : "click");

@@ -2,6 +2,7 @@
 // the test's own display (tests/with-xvfb), as a user would.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -9,8 +10,11 @@
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/process.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include <unistd.h>
 
 namespace real_input {
 
@@ -86,6 +90,22 @@ public:
     explicit EndMark(wxWindow& window)
         : EventCounter(window, wxEVT_KEY_DOWN, [](const wxKeyEvent& key) { return key.GetKeyCode() == WXK_F12; }) {}
 };
+
+// Shows the window and waits until the X server has it on the screen. The
+// pointer waits in the screen's corner, outside the centred window: a button
+// that appears under a resting pointer takes no click from it afterwards.
+inline bool showOnScreen(wxTopLevelWindow& window) {
+    if (!xdotool("mousemove 0 0")) return false;
+    window.Show();
+    window.Raise();
+    const std::string search = "search --onlyvisible --pid " + std::to_string(::getpid());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!xdotool(search)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        waitFor([] { return false; }, 50);
+    }
+    return true;
+}
 
 // Moves the pointer from the screen's corner (outside the centred main
 // window) onto the point x,y of `window` and waits until the window has seen

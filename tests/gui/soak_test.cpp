@@ -1,10 +1,11 @@
-// A few hundred transfers against one window, each with a fault at a random
-// exchange (fixed seed): the pager pulled out, a write that fails, a reply bent
-// into garbage, stale reports piled up before a command, the link check and
-// the post-connect query ticking between commands. After each transfer the
-// pager is found again if it went; every so often a clean read and a clean
-// write prove that the tool still moves the whole configuration. Resident
-// memory is printed at the start and at the end.
+// A few hundred transfers against one window, each with a fault drawn at
+// random for a random exchange (fixed seed): the pager pulled out, a write
+// that fails, a reply bent into garbage, stale reports piled up before a
+// command, or no fault at all; the link check and the post-connect query tick
+// between commands. After each transfer the pager is found again if it went;
+// every so often a clean read and a clean write prove that the tool still
+// moves the whole configuration. Memory may grow only by a bound from the
+// end of the warm-up to the end of the run.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -13,10 +14,31 @@
 
 #include "sweep_fixture.h"
 
+// Under AddressSanitizer the resident size also holds its quarantine, up to
+// 256 MB of freed memory kept to catch a late use; its allocator tells the
+// memory still in use instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_UNDER_ASAN 1
+#endif
+#endif
+#ifdef SOAK_UNDER_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
 
-constexpr int kFaultyTransfers = 200;
-constexpr int kCheckEvery = 25;  // a clean read and a clean write after so many faulty ones
+constexpr int kDrawnTransfers = 200;
+constexpr int kCheckEvery = 25;  // a clean read and a clean write after so many drawn ones
+
+// Memory growth allowed after the warm-up (the first 25 drawn transfers and
+// one clean read and write, which fill the log views and the toolkit's
+// caches): resident size, or under AddressSanitizer the memory in use. A run
+// grows by less than 1 MB; log views that kept every line, as they once did,
+// grew it by about 4 MB a transfer.
+constexpr long kGrowthBoundKb = 16 * 1024;
 
 enum class Fault { None, WriteFails, Unplugged, BadReply, StaleReports, Count };
 
@@ -77,6 +99,10 @@ std::string badReply(std::mt19937& random) {
 
 struct Memory {
     long peakKb = -1, residentKb = -1;
+    long inUseKb = -1;  // only under AddressSanitizer
+
+    // What the bound applies to.
+    long measuredKb() const { return inUseKb >= 0 ? inUseKb : residentKb; }
 };
 
 Memory memoryNow() {
@@ -87,18 +113,24 @@ Memory memoryNow() {
         if (line.rfind("VmHWM:", 0) == 0) memory.peakKb = std::stol(line.substr(6));
         if (line.rfind("VmRSS:", 0) == 0) memory.residentKb = std::stol(line.substr(6));
     }
+#ifdef SOAK_UNDER_ASAN
+    memory.inUseKb = long(__sanitizer_get_current_allocated_bytes() / 1024);
+#endif
     return memory;
 }
 
 class Soak : public SweepTest {
 protected:
-    void report(const char* when, int transfers) {
+    Memory report(const char* when, int transfers) {
         const Memory memory = memoryNow();
-        std::printf("soak %s: %d transfers, VmHWM %ld kB, VmRSS %ld kB\n", when, transfers, memory.peakKb,
+        std::printf("soak %s: %d transfers, VmHWM %ld kB, VmRSS %ld kB", when, transfers, memory.peakKb,
                     memory.residentKb);
+        if (memory.inUseKb >= 0) std::printf(", in use %ld kB", memory.inUseKb);
+        std::printf("\n");
         std::fflush(stdout);
         RecordProperty(std::string("VmHWM_kB_") + when, int(memory.peakKb));
         RecordProperty(std::string("VmRSS_kB_") + when, int(memory.residentKb));
+        return memory;
     }
 
     // The invariants every transfer leaves behind, faulty or not.
@@ -132,7 +164,7 @@ protected:
         }
     }
 
-    void faultyTransfer(std::mt19937& random, int number) {
+    void drawnTransfer(std::mt19937& random, int number) {
         const bool reading = random() % 2 == 0;
         const Fault fault = Fault(random() % unsigned(Fault::Count));
         const std::size_t position = random() % kSweepExchanges;
@@ -219,18 +251,28 @@ TEST_F(Soak, HundredsOfFaultyTransfersLeaveTheToolWorkingAndItsMemorySteady) {
     report("start", 0);
     std::mt19937 random(20261214);
     int transfers = 0;
-    for (int number = 1; number <= kFaultyTransfers && !HasFailure(); ++number) {
-        faultyTransfer(random, number);
+    Memory warm;
+    for (int number = 1; number <= kDrawnTransfers && !HasFailure(); ++number) {
+        drawnTransfer(random, number);
         ++transfers;
         if (number % kCheckEvery == 0 && !HasFailure()) {
             cleanReadAndWrite(1000 + unsigned(number));
             transfers += 2;
         }
-        if (number == kCheckEvery) report("warm", transfers);
+        if (number == kCheckEvery) warm = report("warm", transfers);
     }
-    report("end", transfers);
-    std::printf("soak faults: %d none, %d failed writes, %d pulled out, %d bad replies, %d stale reports; "
-                "%d error boxes, %d reconnects\n",
-                faults[0], faults[1], faults[2], faults[3], faults[4], errorBoxes, reconnects);
+    const Memory end = report("end", transfers);
+    const int faulted = faults[1] + faults[2] + faults[3] + faults[4];
+    const int drawn = faulted + faults[0];
+    std::printf("soak: %d transfers: %d with a fault (%d failed writes, %d pulled out, %d bad replies, "
+                "%d stale-report piles), %d drawn without one, %d clean; %d error boxes, %d reconnects\n",
+                transfers, faulted, faults[1], faults[2], faults[3], faults[4], faults[0], transfers - drawn,
+                errorBoxes, reconnects);
     EXPECT_EQ(sim::invalidHandleCalls(), 0);
+    ASSERT_GT(warm.measuredKb(), 0) << "no memory figure after the warm-up";
+    ASSERT_GT(end.measuredKb(), 0) << "no memory figure at the end";
+    const long growthKb = end.measuredKb() - warm.measuredKb();
+    std::printf("soak: %s growth after the warm-up %ld kB (bound %ld kB)\n",
+                end.inUseKb >= 0 ? "in-use" : "resident", growthKb, kGrowthBoundKb);
+    EXPECT_LT(growthKb, kGrowthBoundKb);
 }

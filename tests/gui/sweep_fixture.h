@@ -151,33 +151,6 @@ inline sim::PagerState expectedAfterWrite(sim::PagerState pager, const ConfigRec
     return pager;
 }
 
-// The first difference between two records, or success.
-inline ::testing::AssertionResult sameRecord(const ConfigRecord& actual, const ConfigRecord& expected) {
-    for (std::size_t n = 0; n < kTableTransmitterCount; ++n) {
-        const auto& a = actual.TableTransmitterRecords[n];
-        const auto& e = expected.TableTransmitterRecords[n];
-        if (a.messageText != e.messageText || a.idBytes != e.idBytes)
-            return ::testing::AssertionFailure() << "record " << n << " holds \"" << recordTextOf(a.messageText)
-                                                 << "\", expected \"" << recordTextOf(e.messageText) << "\"";
-    }
-    for (std::size_t k = 0; k < kGroupCallCount; ++k) {
-        const auto& a = actual.GroupCallRecords[k];
-        const auto& e = expected.GroupCallRecords[k];
-        if (a.messageText != e.messageText || a.keyNumber != e.keyNumber || a.stationNumber != e.stationNumber)
-            return ::testing::AssertionFailure() << "group call " << k << " holds \"" << recordTextOf(a.messageText)
-                                                 << "\", expected \"" << recordTextOf(e.messageText) << "\"";
-    }
-    if (actual.PagerName != expected.PagerName) return ::testing::AssertionFailure() << "PagerName";
-    if (actual.RemoteEraseText != expected.RemoteEraseText) return ::testing::AssertionFailure() << "RemoteEraseText";
-    if (actual.PrefixLeft != expected.PrefixLeft) return ::testing::AssertionFailure() << "PrefixLeft";
-    if (actual.PrefixRight != expected.PrefixRight) return ::testing::AssertionFailure() << "PrefixRight";
-    if (actual.SignalBits != expected.SignalBits) return ::testing::AssertionFailure() << "SignalBits";
-    if (actual.ConfigBits != expected.ConfigBits) return ::testing::AssertionFailure() << "ConfigBits";
-    if (actual.ThreeChannel != expected.ThreeChannel) return ::testing::AssertionFailure() << "ThreeChannel";
-    if (actual.RemoteEraseFlag4 != expected.RemoteEraseFlag4) return ::testing::AssertionFailure() << "RemoteEraseFlag4";
-    return ::testing::AssertionSuccess();
-}
-
 // Takes the ticks of the window's timers, so that none runs unless the test
 // calls its handler: a connect timer restarted by a lost link must not
 // reconnect in the middle of a transfer's yields at a moment the clock picks.

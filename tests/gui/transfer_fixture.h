@@ -3,6 +3,8 @@
 // yield of a transfer, and the boxes a transfer shows.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "config/config_record.h"
 #include "expect_box.h"
 #include "gui_test_main.h"
 #include "mainwindow/TelvanorFrm.h"
@@ -145,6 +148,53 @@ inline ::testing::AssertionResult samePager(const sim::PagerState& actual, const
     if (actual.prefixLeft != expected.prefixLeft) return ::testing::AssertionFailure() << "prefixLeft";
     if (actual.prefixRight != expected.prefixRight) return ::testing::AssertionFailure() << "prefixRight";
     if (actual.pagerName != expected.pagerName) return ::testing::AssertionFailure() << "pagerName";
+    return ::testing::AssertionSuccess();
+}
+
+// The first difference between two records in what transfers and files carry,
+// or success.
+inline ::testing::AssertionResult sameRecord(const ConfigRecord& actual, const ConfigRecord& expected) {
+    const auto idsOf = [](const std::array<uint8_t, 5>& id) {
+        std::string text;
+        for (uint8_t byte : id) text += " " + std::to_string(byte);
+        return text;
+    };
+    for (std::size_t n = 0; n < kTableTransmitterCount; ++n) {
+        const auto& a = actual.TableTransmitterRecords[n];
+        const auto& e = expected.TableTransmitterRecords[n];
+        if (a.messageText != e.messageText || a.idBytes != e.idBytes)
+            return ::testing::AssertionFailure() << "record " << n << " holds \"" << recordTextOf(a.messageText)
+                                                 << "\"" << idsOf(a.idBytes) << ", expected \""
+                                                 << recordTextOf(e.messageText) << "\"" << idsOf(e.idBytes);
+    }
+    for (std::size_t k = 0; k < kGroupCallCount; ++k) {
+        const auto& a = actual.GroupCallRecords[k];
+        const auto& e = expected.GroupCallRecords[k];
+        if (a.messageText != e.messageText || a.keyNumber != e.keyNumber || a.stationNumber != e.stationNumber)
+            return ::testing::AssertionFailure() << "group call " << k << " holds \"" << recordTextOf(a.messageText)
+                                                 << "\", expected \"" << recordTextOf(e.messageText) << "\"";
+    }
+    if (actual.PagerName != expected.PagerName) return ::testing::AssertionFailure() << "PagerName";
+    if (actual.RemoteEraseText != expected.RemoteEraseText) return ::testing::AssertionFailure() << "RemoteEraseText";
+    if (actual.PrefixLeft != expected.PrefixLeft) return ::testing::AssertionFailure() << "PrefixLeft";
+    if (actual.PrefixRight != expected.PrefixRight) return ::testing::AssertionFailure() << "PrefixRight";
+    if (actual.SignalBits != expected.SignalBits) return ::testing::AssertionFailure() << "SignalBits";
+    if (actual.ConfigBits != expected.ConfigBits) return ::testing::AssertionFailure() << "ConfigBits";
+    if (actual.ThreeChannel != expected.ThreeChannel) return ::testing::AssertionFailure() << "ThreeChannel";
+    if (actual.RemoteEraseFlag4 != expected.RemoteEraseFlag4) return ::testing::AssertionFailure() << "RemoteEraseFlag4";
+    return ::testing::AssertionSuccess();
+}
+
+// The same, and also the model profile, the page shown, automatic update and
+// the learn target: every field of the record.
+inline ::testing::AssertionResult sameWholeRecord(const ConfigRecord& actual, const ConfigRecord& expected) {
+    if (::testing::AssertionResult same = sameRecord(actual, expected); !same) return same;
+    if (actual.RecordCount != expected.RecordCount) return ::testing::AssertionFailure() << "RecordCount";
+    if (actual.TextLength != expected.TextLength) return ::testing::AssertionFailure() << "TextLength";
+    if (actual.FirmwareIndex != expected.FirmwareIndex) return ::testing::AssertionFailure() << "FirmwareIndex";
+    if (actual.AutoUpdate != expected.AutoUpdate) return ::testing::AssertionFailure() << "AutoUpdate";
+    if (actual.PageFlags != expected.PageFlags) return ::testing::AssertionFailure() << "PageFlags";
+    if (actual.LearnTarget != expected.LearnTarget) return ::testing::AssertionFailure() << "LearnTarget";
     return ::testing::AssertionSuccess();
 }
 

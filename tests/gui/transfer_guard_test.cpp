@@ -1,13 +1,15 @@
 // A running transfer owns the link: every click that would send a command or
 // change the record is refused, and the clicked control shows its state from
 // before the click again.
-#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
 
+#include <gdk/gdk.h>
+
 #include "pager/transfer_session.h"
+#include "real_input.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -92,21 +94,33 @@ TEST_F(TransferTest, EveryHandledClickIsInTheGuardedTable) {
     EXPECT_EQ(guarded, handledClicks());
 }
 
+// A refused click leaves the record as it was: the handlers that copy the
+// window into the record or change an entry must not have run. So that any of
+// that would show, every entry has an id and the window holds edits that the
+// record has not taken.
 TEST_P(ClickDuringTransfer, SendsNothingAndPutsTheControlBack) {
     const bool reading = GetParam();
     TelvanorFrm& window = connect(pagerWith("V1.3"));
     const std::vector<wxWindow*> controls = guardedControls(window);
     window.WxCheckBoxFernloeschung->SetValue(true);  // so its sub-boxes count
+    for (std::size_t n = 0; n < kTableTransmitterCount; ++n)
+        window.Config.TableTransmitterRecords[n].idBytes = {uint8_t(n + 1), 0, 0, 0, 1};
+    window.RecordsToControls();
     int clicked = 0;
     {
         YieldWatcher watcher(window, [&](int yield) {
             if (yield != 5) return;
+            window.RowTexts[0]->ChangeValue(wxT("getippt"));
+            window.GroupTexts[0]->ChangeValue(wxT("getippt"));
+            window.WxEditPagername->ChangeValue(wxT("Pager:getippt"));
             for (wxWindow* control : controls) {
                 const auto before = shownStates(controls);
+                const ConfigRecord recordBefore = window.Config;
                 const std::size_t sent = sim::commandCount();
                 userClick(control);
                 EXPECT_EQ(sim::commandCount(), sent) << control->GetName();
                 EXPECT_EQ(shownStates(controls), before) << control->GetName();
+                EXPECT_TRUE(sameWholeRecord(window.Config, recordBefore)) << control->GetName();
                 ++clicked;
             }
             EXPECT_EQ(PageBase(window.Config.PageFlags), 0u);
@@ -194,12 +208,6 @@ INSTANTIATE_TEST_SUITE_P(Transfers, ReopenedBetweenCommands, ::testing::Bool(),
 
 namespace {
 
-// Real input through the X server, as the user gives it: one xdotool run, so
-// that it is all on its way before the transfer greys its panels.
-void xdotool(const std::string& arguments) {
-    ASSERT_EQ(std::system(("timeout 5 xdotool " + arguments).c_str()), 0) << arguments;
-}
-
 std::string pointAt(wxWindow* control) {
     const wxRect area = control->GetScreenRect();
     return "mousemove " + std::to_string(area.GetLeft() + 6) + " " +
@@ -210,15 +218,17 @@ std::string pointAt(wxWindow* control) {
 
 // Real clicks and a turn of the mouse wheel over the buzzer choice during a
 // write: the toolkit changes each control, the guard puts it back, and the
-// write sends what the window showed before.
+// write sends what the window showed before. The input is given before the
+// write and waits in the window's queue, so the write's first yield takes it
+// however slowly xdotool and the X server run, well before the write greys
+// its panels, which would refuse the input without asking the guard.
 TEST_F(TransferTest, RealInputDuringAWriteIsPutBack) {
     TelvanorFrm& window = connect(baselinePager("Telvanor KR-A7 V2.4"));
-    window.Show();
-    window.Raise();
-    for (int i = 0; i < 20; ++i) wxYield();
-    sim::setLatency(std::chrono::milliseconds(10));
+    ASSERT_TRUE(real_input::showOnScreen(window));
     wxWindow* const controls[] = {window.WxCheckBoxVibrationsmotor, window.WxChoiceSummer,
                                   window.WxRadioButton17B32};
+    // The window is on the screen and has taken the pointer.
+    ASSERT_TRUE(real_input::pointInto(*controls[0], 6, controls[0]->GetSize().y / 2));
     const std::vector<wxWindow*> all(std::begin(controls), std::end(controls));
     const auto before = shownStates(all);
     int reached = 0;
@@ -233,13 +243,17 @@ TEST_F(TransferTest, RealInputDuringAWriteIsPutBack) {
     const std::string input = pointAt(window.WxCheckBoxVibrationsmotor) + "click 1 " +
                               pointAt(window.WxChoiceSummer) + "click 4 " + pointAt(window.WxRadioButton17B32) +
                               "click 1";
+    // Not real_input::xdotool, which lets the window take the input at once.
+    ASSERT_EQ(std::system(("timeout 30 xdotool " + input).c_str()), 0) << input;
+    // A round trip to the X server: what it made of the input is now queued.
+    gdk_display_sync(gdk_display_get_default());
+    ASSERT_EQ(reached, 0);
+    int reachedInTheWrite = -1;
     {
-        YieldWatcher watcher(window, [&](int yield) {
-            if (yield == 0) xdotool(input);
-        });
+        YieldWatcher watcher(window, [&](int) { reachedInTheWrite = reached; });
         wxTEST_DIALOG(pcToPager(), SuccessBox());
     }
-    EXPECT_EQ(reached, 3) << "not every input reached its control";
+    EXPECT_EQ(reachedInTheWrite, 3) << "not every input reached its control during the write";
     EXPECT_EQ(shownStates(all), before);
     const std::vector<std::string>& log = sim::commandLog();
     ASSERT_EQ(log.size(), 64u + 16u + 6u);

@@ -636,7 +636,7 @@ TEST(SimEnvironment, ParsesEveryVariableAndIgnoresWhatItCannotRead) {
         {"TELVANOR_SIM_FIRMWARE", "KR-B7 V2.3"},    {"TELVANOR_SIM_PLUGGED", "0"},
         {"TELVANOR_SIM_PLUG_FILE", "/tmp/plug"},    {"TELVANOR_SIM_REPEATER", "07:05"},
         {"TELVANOR_SIM_LATENCY_US", "2500"},        {"TELVANOR_SIM_LOG", "/tmp/log"},
-        {"TELVANOR_SIM_REFUSE_FILE", "/tmp/refuse"},
+        {"TELVANOR_SIM_REFUSE_FILE", "/tmp/refuse"}, {"TELVANOR_SIM_ENUMERATION_LOG", "/tmp/listed"},
     };
     auto lookupIn = [](const std::map<std::string, std::string>& variables) {
         return [&variables](const char* name) -> const char* {
@@ -654,6 +654,7 @@ TEST(SimEnvironment, ParsesEveryVariableAndIgnoresWhatItCannotRead) {
     EXPECT_EQ(config.latency, 2500us);
     EXPECT_EQ(config.logFile, "/tmp/log");
     EXPECT_EQ(config.refuseFile, "/tmp/refuse");
+    EXPECT_EQ(config.enumerationLogFile, "/tmp/listed");
     EXPECT_TRUE(config.problems.empty());
 
     const std::map<std::string, std::string> none;
@@ -690,21 +691,28 @@ protected:
         ::mkdir(directory_.c_str(), 0700);
         plugFile_ = directory_ + "/plugged";
         logFile_ = directory_ + "/commands.log";
-        std::remove(plugFile_.c_str());
-        std::remove(logFile_.c_str());
+        enumerationLogFile_ = directory_ + "/listed.log";
+        for (const std::string* file : {&plugFile_, &logFile_, &enumerationLogFile_}) std::remove(file->c_str());
     }
     void TearDown() override {
         for (const char* name : {"TELVANOR_SIM_FIRMWARE", "TELVANOR_SIM_PLUGGED", "TELVANOR_SIM_PLUG_FILE",
-                                 "TELVANOR_SIM_REPEATER", "TELVANOR_SIM_LATENCY_US", "TELVANOR_SIM_LOG"})
+                                 "TELVANOR_SIM_REPEATER", "TELVANOR_SIM_LATENCY_US", "TELVANOR_SIM_LOG",
+                                 "TELVANOR_SIM_ENUMERATION_LOG"})
             ::unsetenv(name);
         sim::reset();
-        std::remove(plugFile_.c_str());
-        std::remove(logFile_.c_str());
+        for (const std::string* file : {&plugFile_, &logFile_, &enumerationLogFile_}) std::remove(file->c_str());
         ::rmdir(directory_.c_str());
     }
     void touchPlugFile() { std::ofstream(plugFile_).put('1'); }
 
-    std::string directory_, plugFile_, logFile_;
+    static std::string contentsOf(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream lines;
+        lines << file.rdbuf();
+        return lines.str();
+    }
+
+    std::string directory_, plugFile_, logFile_, enumerationLogFile_;
 };
 
 TEST_F(SimFromEnvironment, PlugFileDecidesWhetherThePagerIsThere) {
@@ -712,11 +720,13 @@ TEST_F(SimFromEnvironment, PlugFileDecidesWhetherThePagerIsThere) {
     ::setenv("TELVANOR_SIM_REPEATER", "17:45", 1);
     ::setenv("TELVANOR_SIM_PLUG_FILE", plugFile_.c_str(), 1);
     ::setenv("TELVANOR_SIM_LOG", logFile_.c_str(), 1);
+    ::setenv("TELVANOR_SIM_ENUMERATION_LOG", enumerationLogFile_.c_str(), 1);
     sim::applyEnvironment();
 
     EXPECT_EQ(enumerated(), 0);
     touchPlugFile();
     EXPECT_EQ(enumerated(), 1);
+    EXPECT_EQ(contentsOf(enumerationLogFile_), "listed 0\nlisted 1\n");
     {
         Client client;
         ASSERT_TRUE(client.open());
@@ -734,10 +744,7 @@ TEST_F(SimFromEnvironment, PlugFileDecidesWhetherThePagerIsThere) {
     ASSERT_TRUE(again.open());
     EXPECT_EQ(again.exchange(">Lese:1"), "Pos:1 Text:\xC4" "rger\\\x03 001 002 003 004 005 Ende");
 
-    std::ifstream log(logFile_, std::ios::binary);
-    std::stringstream lines;
-    lines << log.rdbuf();
-    EXPECT_EQ(lines.str(),
+    EXPECT_EQ(contentsOf(logFile_),
               ">@\n"
               ">Lese Repeaterstatus\n"
               ">Setze:1 \\x02\\xC4rger\\x5C\\x03 001 002 003 004 005 Ende\n"
@@ -773,7 +780,7 @@ TEST_F(SimFromEnvironment, SaysOnceThatItsLogCannotBeWritten) {
     EXPECT_EQ(client.exchange(">@"), "Telvanor KR-A7 V2.4");
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "telvanor_sim: cannot write TELVANOR_SIM_LOG=" + directory_ +
-                        " (Is a directory); commands are not logged\n");
+                        " (Is a directory); nothing is logged there\n");
 }
 
 // --- Preloaded into a program linked against the system's hidapi ---------------
@@ -841,10 +848,7 @@ TEST_F(SimFromEnvironment, PreloadedItStandsInForTheSystemHidapi) {
               "reply Setze Adresstext uebernommen\n"
               "reply Adresstext: Taste\\xE4\\x0D\\x0A\n"
               "reply Repeaterstatus aktuell:  1 06:07\n");
-    std::ifstream log(logFile_, std::ios::binary);
-    std::stringstream lines;
-    lines << log.rdbuf();
-    EXPECT_EQ(lines.str(), ">@\n>Setze Adresstext:Taste\\xE4\n>List Adresstext\n>Lese Repeaterstatus\n");
+    EXPECT_EQ(contentsOf(logFile_), ">@\n>Setze Adresstext:Taste\\xE4\n>List Adresstext\n>Lese Repeaterstatus\n");
 
     run = runProbe({">@"}, {{"TELVANOR_SIM_PLUGGED", "0"}});
     EXPECT_EQ(run.exitStatus, 0);
