@@ -61,6 +61,7 @@ struct Bus {
     std::string refuseFile;  // pager 0 refuses to be opened while it exists
     std::string logFile;
     std::string enumerationLogFile;
+    std::set<std::string> unwritableLogsReported;  // the variables whose file could not be written
     unsigned epoch = 1;
     std::set<hid_device*> handles;  // open handles
     bool reuseHandles = false;

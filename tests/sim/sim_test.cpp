@@ -787,6 +787,20 @@ TEST_F(SimFromEnvironment, StartsUnpluggedOrWithLatencyWhenAsked) {
     EXPECT_EQ(client.receive(2000), "Telvanor KR-A7 V2.4");
 }
 
+TEST_F(SimFromEnvironment, SaysOnceThatItsLogCannotBeWritten) {
+    // A folder cannot be opened for writing, by root neither.
+    ::setenv("TELVANOR_SIM_LOG", directory_.c_str(), 1);
+    sim::applyEnvironment();
+    Client client;
+    ASSERT_TRUE(client.open());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(client.exchange(">@"), "Telvanor KR-A7 V2.4");
+    EXPECT_EQ(client.exchange(">@"), "Telvanor KR-A7 V2.4");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "telvanor_sim: cannot write TELVANOR_SIM_LOG=" + directory_ +
+                        " (Is a directory); nothing is logged there\n");
+}
+
 // --- Preloaded into a program linked against the system's hidapi ---------------
 
 struct ProbeRun {
@@ -843,7 +857,9 @@ TEST_F(SimFromEnvironment, PreloadedItStandsInForTheSystemHidapi) {
                              {"TELVANOR_SIM_REPEATER", "06:07"},
                              {"TELVANOR_SIM_LOG", logFile_}});
     EXPECT_EQ(run.exitStatus, 0);
+    // What the probe would hand on keeps the sanitizer runtime, never the pager.
     EXPECT_EQ(run.output,
+              SIM_PROBE_PRELOAD_LINE "\n"
               "devices 1\n"
               "open ok\n"
               "reply KR-A7 V2.3 vorgeladen\n"
@@ -854,7 +870,7 @@ TEST_F(SimFromEnvironment, PreloadedItStandsInForTheSystemHidapi) {
 
     run = runProbe({">@"}, {{"TELVANOR_SIM_PLUGGED", "0"}});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.output, "devices 0\nopen failed\n");
+    EXPECT_EQ(run.output, SIM_PROBE_PRELOAD_LINE "\ndevices 0\nopen failed\n");
 }
 
 }  // namespace
