@@ -275,11 +275,10 @@ def answer_box(window, title):
     wait_for(f'the box "{title}" to close', lambda: wid not in visible_windows(window.process.pid))
 
 
-def no_box_appears(window, what, period=1.0):
-    """No further window of the program shows up within `period` seconds."""
-    deadline = time.monotonic() + period
-    while time.monotonic() < deadline:
-        others = window.other_windows()
-        if others:
-            raise Failure(f"{what}: the program showed a box \"{window_name(others[0])}\"")
-        time.sleep(0.1)
+def no_box_shows(window, what):
+    """No further window of the program is showing. A box that the program is
+    still about to show is modal: the test's next click waits behind it, and
+    answer_box then names it."""
+    others = window.other_windows()
+    if others:
+        raise Failure(f"{what}: the program showed a box \"{window_name(others[0])}\"")

@@ -26,7 +26,7 @@ import sys
 import tempfile
 
 from desktop import (CommandLog, Failure, Window, activate, answer_box, complete_lines, frame_extents,
-                     logged, no_box_appears, park_pointer, run, save_png, type_text, wait_for, window_name)
+                     logged, no_box_shows, park_pointer, run, save_png, type_text, wait_for, window_name)
 
 TITLE = "Quorvik Telvanor V2.4 KR-A7 und KR-B7"
 OUTER_SIZE = (976, 616)
@@ -232,9 +232,10 @@ def case_transfers(session):
 
     program.click(PAGER_PC)
     log.expect_next(pager_to_pc(64), '"Pager -> PC"')
-    no_box_appears(program, '"Pager -> PC"')
+    no_box_shows(program, '"Pager -> PC"')
 
-    # What was read back is written again unchanged.
+    # What was read back is written again unchanged. A box from "Pager -> PC"
+    # shown only now would come up instead of "Erfolg".
     program.click(PC_PAGER)
     answer_box(program, "Erfolg")
     log.expect_next(written, 'the second "PC -> Pager"')
