@@ -1,7 +1,9 @@
 #include "sim/bus.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -12,13 +14,18 @@
 namespace sim::detail {
 namespace {
 
-void appendLine(const std::string& path, const std::string& text) {
+// `variable` names the file's variable in the one line that says, once, that
+// it cannot be written: a developer reading the log must know it is incomplete.
+void appendLine(const char* variable, const std::string& path, const std::string& text) {
     if (path.empty()) return;
-    if (std::FILE* file = std::fopen(path.c_str(), "ab")) {
-        const std::string line = text + "\n";
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fclose(file);
-    }
+    const std::string line = text + "\n";
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    bool written = file != nullptr && std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    const int error = file == nullptr ? errno : 0;
+    if (file != nullptr && std::fclose(file) != 0) written = false;
+    if (!written && bus().unwritableLogsReported.insert(variable).second)
+        std::fprintf(stderr, "telvanor_sim: cannot write %s=%s (%s); nothing is logged there\n", variable, path.c_str(),
+                     error != 0 ? std::strerror(error) : "write failed");
 }
 
 }  // namespace
@@ -41,6 +48,7 @@ void resetBus() {
     b.refuseFile.clear();
     b.logFile.clear();
     b.enumerationLogFile.clear();
+    b.unwritableLogsReported.clear();
     ++b.epoch;
     b.reuseHandles = false;
     delete b.spareHandle;
@@ -102,7 +110,7 @@ void syncPlugFile() {
 }
 
 void noteEnumeration(std::size_t listed) {
-    appendLine(bus().enumerationLogFile, "listed " + std::to_string(listed));
+    appendLine("TELVANOR_SIM_ENUMERATION_LOG", bus().enumerationLogFile, "listed " + std::to_string(listed));
 }
 
 bool openRefused(std::size_t index) {
@@ -125,7 +133,7 @@ bool receiveCommand(Pager& pager, const std::string& command) {
     if (pager.failingWrites.count(number)) return false;
 
     pager.log.push_back(command);
-    appendLine(bus().logFile, logLine(command));
+    appendLine("TELVANOR_SIM_LOG", bus().logFile, logLine(command));
 
     if (pager.unplugPoints.count(number)) {
         unplugPager(pager);
@@ -133,11 +141,14 @@ bool receiveCommand(Pager& pager, const std::string& command) {
     }
     if (pager.silentFrom && number >= *pager.silentFrom) return true;
 
+    const bool learning = pager.state.learnMode;
     Response response = respond(pager.state, command);
     auto replaced = pager.replacedReplies.find(number);
     if (replaced != pager.replacedReplies.end()) response.reply = replaced->second;
 
     const Clock::time_point due = Clock::now() + bus().latency;
+    auto pressed = pager.pressesDuringReply.find(number);
+    if (pressed != pager.pressesDuringReply.end() && learning) queueReport(pager, learnReport(pressed->second), due);
     queueReport(pager, response.reply, due);
     if (response.further) queueReport(pager, *response.further, due + kFurtherReportDelay);
     return true;

@@ -50,6 +50,7 @@ struct Pager {
     std::optional<std::size_t> silentFrom;
     std::set<std::size_t> failingWrites, unplugPoints;
     std::map<std::size_t, std::string> replacedReplies;
+    std::map<std::size_t, std::array<uint8_t, 5>> pressesDuringReply;  // see pressCallButtonAt
     std::deque<PendingReport> reports;  // ordered by due time
 };
 
@@ -60,6 +61,7 @@ struct Bus {
     std::string refuseFile;  // pager 0 refuses to be opened while it exists
     std::string logFile;
     std::string enumerationLogFile;
+    std::set<std::string> unwritableLogsReported;  // the variables whose file could not be written
     unsigned epoch = 1;
     std::set<hid_device*> handles;  // open handles
     bool reuseHandles = false;

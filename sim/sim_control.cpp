@@ -67,6 +67,10 @@ void queueReport(std::string report, int pager) {
     if (target.plugged) detail::queueReport(target, report, detail::Clock::now());
 }
 
+void pressCallButtonAt(std::size_t command, std::array<uint8_t, 5> id, int pager) {
+    pagerAt(pager).pressesDuringReply[command] = id;
+}
+
 void pressCallButton(std::array<uint8_t, 5> id, int pager) {
     detail::Pager& target = pagerAt(pager);
     if (target.plugged && target.state.learnMode)

@@ -120,6 +120,10 @@ void queueReport(std::string report, int pager = 0);    // an input report waiti
 // In learn mode queues the learn report at once; outside learn mode, or while
 // unplugged, nothing happens.
 void pressCallButton(std::array<uint8_t, 5> id, int pager = 0);
+// The button is pressed while that command waits for its reply: if the pager
+// was in learn mode when the command came, the learn report comes first, the
+// command's reply right behind it.
+void pressCallButtonAt(std::size_t command, std::array<uint8_t, 5> id, int pager = 0);
 
 // Well inside the 50 ms the tool waits before it reads the further report.
 constexpr std::chrono::milliseconds kFurtherReportDelay{10};

@@ -29,4 +29,20 @@ std::optional<uint8_t> fromCodePoint(char32_t codePoint) {
     return std::nullopt;
 }
 
+EnteredText enteredText(std::u32string_view offered) {
+    EnteredText entered;
+    for (char32_t c : offered) {
+        if (c == U'\n' || c == U'\r') break;
+        // C0 and C1 controls and DEL: the bytes of the C1 controls that the
+        // code page leaves undefined can be stored, but nobody types them.
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        if (!control && fromCodePoint(c)) {
+            entered.text.push_back(c);
+        } else {
+            entered.refused = true;
+        }
+    }
+    return entered;
+}
+
 }  // namespace cp1252

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace cp1252 {
 
@@ -18,5 +20,15 @@ std::optional<uint8_t> fromCodePoint(char32_t codePoint);
 
 // The byte that stands in for a character the code page cannot hold.
 constexpr uint8_t kReplacement = '?';
+
+// What a text field takes of what the user enters (typed, pasted, dropped):
+// the text up to its first line end, as a single-line field takes a pasted
+// line, without control characters and characters that have no byte, so
+// that what the field shows is what is stored and sent.
+struct EnteredText {
+    std::u32string text;
+    bool refused = false;  // a character before the line end was left out
+};
+EnteredText enteredText(std::u32string_view offered);
 
 }  // namespace cp1252

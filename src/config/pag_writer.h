@@ -1,6 +1,7 @@
 // The content of a ".pag" pager file: the four texts, the setting lines, one
 // line per table-transmitter entry in use and the 16 group calls. Every line
-// ends with CR LF; texts are written as their bytes.
+// ends with CR LF; texts are written as their bytes, but for a line end or a
+// tab, which goes as a blank.
 #pragma once
 
 #include <string>

@@ -1,11 +1,16 @@
-// GTK: the limit sits on the entry's own text insertion ("insert-text"),
-// which every way of entering text passes through: the input method's
-// committed text (any layout, AltGr, dead keys, compose), the clipboard and
-// the primary selection, drag and drop. Filtering key events instead misses
-// all but plain typing. GTK's own maximum length would also cut the
-// program's texts, so the program's value changes are let through here.
+// GTK: the limit and the filter sit on the entry's own text insertion
+// ("insert-text"), which every way of entering text passes through: the
+// input method's committed text (any layout, AltGr, dead keys, compose,
+// Unicode entry), the clipboard and the primary selection, drag and drop.
+// Filtering key events instead misses all but plain typing. GTK's own maximum
+// length would also cut the program's texts, so the program's value changes
+// are let through here.
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <string>
+
+#include "config/cp1252.h"
 #include "mainwindow/typing_limit.h"
 
 namespace {
@@ -15,6 +20,16 @@ const char kLimitKey[] = "telvanor-typing-limit";
 struct Limit {
     unsigned long maxLength = 0;  // 0: no limit
     bool programChange = false;
+    // The text's length before the deletion that begins the edit under way
+    // (typing over a selection, overwrite mode, a paste or drop over a
+    // selection); -1 when no edit is under way. GTK makes such an edit's
+    // deletion and insertion in one go, so the edit is over once the main
+    // loop turns to anything else.
+    glong lengthBeforeEdit = -1;
+    guint editEnd = 0;  // the source that marks that
+    // A drag within this field that moves its text: the field deletes the
+    // dragged text once the drop is in.
+    bool movingWithin = false;
 };
 
 GtkEntry* entryOf(wxTextCtrl& field) {
@@ -26,35 +41,108 @@ Limit* limitOf(GtkEntry* entry) {
     return entry ? static_cast<Limit*>(g_object_get_data(G_OBJECT(entry), kLimitKey)) : nullptr;
 }
 
-// GTK has already removed the selection the text replaces; what fits goes
-// in, and the caller places the caret after it through `position`.
+// What the field takes of an offered text at this moment, as UTF-8; `whole`
+// when that is all of it.
+struct Accepted {
+    std::string text;
+    bool whole = false;
+    bool refused = false;  // a character the field cannot hold was left out
+};
+
+// Composed form first, so that e and a combining accent become the é that
+// the code page holds; then what the field can store; then what fits.
+Accepted acceptedOf(GtkEditable* editable, const Limit& limit, const gchar* text, gint length) {
+    Accepted accepted;
+    gchar* composed = g_utf8_normalize(text, length, G_NORMALIZE_NFC);
+    if (!composed) {
+        accepted.refused = true;  // not UTF-8
+        return accepted;
+    }
+    glong count = 0;
+    gunichar* offered = g_utf8_to_ucs4_fast(composed, -1, &count);
+    g_free(composed);
+    cp1252::EnteredText entered =
+        cp1252::enteredText(std::u32string_view(reinterpret_cast<const char32_t*>(offered), std::size_t(count)));
+    g_free(offered);
+    accepted.refused = entered.refused;
+
+    if (limit.maxLength) {
+        // A replacement may use the room of what it replaces, up to the
+        // text's length before it, even where that is over the limit.
+        const glong present = gtk_entry_get_text_length(GTK_ENTRY(editable));
+        const glong ceiling = std::max(glong(limit.maxLength), limit.lengthBeforeEdit);
+        const glong room = std::max(ceiling - present, glong(0));
+        if (glong(entered.text.size()) > room) entered.text.resize(std::size_t(room));
+    }
+    for (char32_t c : entered.text) {
+        gchar utf8[6];
+        accepted.text.append(utf8, std::size_t(g_unichar_to_utf8(gunichar(c), utf8)));
+    }
+    accepted.whole = length < 0 ? accepted.text == text : accepted.text == std::string(text, std::size_t(length));
+    return accepted;
+}
+
 void onInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer data) {
     auto* limit = static_cast<Limit*>(data);
-    if (!limit->maxLength || limit->programChange) return;
-    const glong present = gtk_entry_get_text_length(GTK_ENTRY(editable));
-    const glong room = glong(limit->maxLength) - present;
-    if (g_utf8_strlen(text, length) <= room) return;
+    if (limit->programChange) return;
+    if (limit->movingWithin) {
+        // The field's own text, moved: nothing new comes in, and the text
+        // grows no longer than it was once the drag has deleted the original.
+        limit->movingWithin = false;
+        return;
+    }
+    const Accepted accepted = acceptedOf(editable, *limit, text, length);
+    if (accepted.whole) return;
     g_signal_stop_emission_by_name(editable, "insert-text");
-    if (room <= 0) return;
-    const gchar* end = g_utf8_offset_to_pointer(text, room);
-    limit->programChange = true;  // the cut text passes this handler
-    gtk_editable_insert_text(editable, text, gint(end - text), position);
+    // As at a full field: the user hears that not all of it went in.
+    gtk_widget_error_bell(GTK_WIDGET(editable));
+    if (accepted.text.empty()) return;
+    // GTK has already removed the selection the text replaces; the caller
+    // places the caret after what went in through `position`.
+    limit->programChange = true;  // the accepted text passes this handler
+    gtk_editable_insert_text(editable, accepted.text.data(), gint(accepted.text.size()), position);
     limit->programChange = false;
 }
 
-// A dropped text that does not fit is cut like a paste. Were the drop a move,
-// the source would then delete the whole text of which only a part arrived
-// (within one field: the part that went nowhere); such a drop copies instead.
+gboolean endEdit(gpointer data) {
+    auto* limit = static_cast<Limit*>(data);
+    limit->lengthBeforeEdit = -1;
+    limit->editEnd = 0;
+    return G_SOURCE_REMOVE;
+}
+
+void onDeleteText(GtkEditable* editable, gint start, gint end, gpointer data) {
+    auto* limit = static_cast<Limit*>(data);
+    if (limit->programChange || start == end || limit->lengthBeforeEdit >= 0) return;
+    limit->lengthBeforeEdit = gtk_entry_get_text_length(GTK_ENTRY(editable));
+    // Ahead of the next input event: a plain deletion (Backspace, Delete, a
+    // cut) frees no room for what is typed after it.
+    limit->editEnd = g_idle_add_full(G_PRIORITY_HIGH, endEdit, limit, nullptr);
+}
+
+// A drag within the field that moves a word moves it whole. A text dropped
+// from elsewhere that the field does not take whole is cut like a paste; were
+// its drop a move, the source would then delete the whole text of which only
+// a part arrived, so such a drop copies instead.
 void onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
                         guint time, gpointer user) {
-    const auto* limit = static_cast<const Limit*>(user);
-    if (!limit->maxLength || gdk_drag_context_get_selected_action(context) != GDK_ACTION_MOVE) return;
+    auto* limit = static_cast<Limit*>(user);
+    if (gdk_drag_context_get_selected_action(context) != GDK_ACTION_MOVE) return;
+    if (gtk_drag_get_source_widget(context) == widget) {
+        limit->movingWithin = true;
+        return;
+    }
     gchar* text = reinterpret_cast<gchar*>(gtk_selection_data_get_text(data));
     if (!text) return;
-    const glong dropped = g_utf8_strlen(text, -1);
+    const bool whole = acceptedOf(GTK_EDITABLE(widget), *limit, text, -1).whole;
     g_free(text);
-    const glong present = gtk_entry_get_text_length(GTK_ENTRY(widget));
-    if (present + dropped > glong(limit->maxLength)) gdk_drag_status(context, GDK_ACTION_COPY, time);
+    if (!whole) gdk_drag_status(context, GDK_ACTION_COPY, time);
+}
+
+// Runs after the entry has taken the drop: a move that brought no text in
+// leaves nothing behind for the next insertion.
+void afterDragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*, guint, guint, gpointer user) {
+    static_cast<Limit*>(user)->movingWithin = false;
 }
 
 }  // namespace
@@ -65,9 +153,18 @@ void SetTypingLimit(wxTextCtrl& field, unsigned long maxLength) {
     Limit* limit = limitOf(entry);
     if (!limit) {
         limit = new Limit;
-        g_object_set_data_full(G_OBJECT(entry), kLimitKey, limit, [](gpointer p) { delete static_cast<Limit*>(p); });
+        g_object_set_data_full(G_OBJECT(entry), kLimitKey, limit, [](gpointer p) {
+            auto* gone = static_cast<Limit*>(p);
+            if (gone->editEnd) g_source_remove(gone->editEnd);
+            delete gone;
+        });
         g_signal_connect(entry, "insert-text", G_CALLBACK(onInsertText), limit);
+        g_signal_connect(entry, "delete-text", G_CALLBACK(onDeleteText), limit);
         g_signal_connect(entry, "drag-data-received", G_CALLBACK(onDragDataReceived), limit);
+        g_signal_connect_after(entry, "drag-data-received", G_CALLBACK(afterDragDataReceived), limit);
+        // No emoji picker (Ctrl+. and the context menu's "Insert Emoji"):
+        // the code page holds no emoji.
+        gtk_entry_set_input_hints(entry, GtkInputHints(gtk_entry_get_input_hints(entry) | GTK_INPUT_HINT_NO_EMOJI));
     }
     limit->maxLength = maxLength;
 }

@@ -1,8 +1,15 @@
 // The typing limit of a text field: whatever way the user puts text in
 // (typing with any layout or input method, pasting, middle-click paste,
 // dropping), the field takes no more than the limit; what does not fit is
-// cut off. A text that the program puts into the field through
-// ShowProgramText is shown and read back whole, however long.
+// cut off. Typing over a selection or in overwrite mode may fill the room of
+// what it replaces, so a text over the limit (only the program can put one
+// there) never shortens without taking the new characters, and a drag within
+// the field moves its text. Nor does the field take what the record cannot
+// hold: it takes a text in composed form, up to its first line end, without
+// control characters and characters that have no Windows-1252 byte (see
+// cp1252::enteredText), so that what it shows is what is stored and sent. A
+// text that the program puts into the field through ShowProgramText is shown
+// and read back whole, however long.
 #pragma once
 
 #include <wx/string.h>

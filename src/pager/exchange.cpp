@@ -68,6 +68,9 @@ bool TelvanorFrm::SendCommand(const std::string& command) {
             const int count =
                 hid_read_timeout(device, Link.InputReport.data(), Link.InputReport.size(), kReplyPollMs);
             if (count > 0) {
+                // No command is answered by a learn report: a call button
+                // pressed meanwhile is kept for learn mode, the wait goes on.
+                if (keepLearnReport(Link, Learn, count)) continue;
                 Link.ReplyText = protocol::reportText(Link.InputReport.data(), count);
                 replied = true;
             } else if (count < 0) {

@@ -49,6 +49,9 @@ void hideCountdown(TelvanorFrm& frame) {
 
 void handleLearnReport(TelvanorFrm& frame, const std::string& report) {
     stopLearnTimer(frame);
+    // Only the id is learned: what the user typed since "Lernen" was pressed
+    // must survive the RecordsToControls below.
+    frame.ControlsToRecords();
     const std::array<uint8_t, 5> id = protocol::parseLearnReport(report);
     // The pager leaves learn mode either way; a failed switch still keeps the id.
     switchLearnModeOff(frame);

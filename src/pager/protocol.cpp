@@ -61,13 +61,18 @@ std::optional<std::size_t> firstColon(std::string_view text) {
 // "%s" stops at a NUL.
 std::string_view cString(std::string_view text) { return text.substr(0, text.find('\0')); }
 
+// A control byte in a record text, which only a hostile file or pager can
+// have put there, goes as a blank: an ETX would end the framed text early and
+// the pager would take the rest of the command for the numbers.
 std::string recordFrame(std::string_view prefix, std::string_view text, std::string_view suffix) {
     std::size_t fixed = prefix.size() + suffix.size();
     std::size_t room = fixed < kMaxCommandLength ? kMaxCommandLength - fixed : 0;
     text = cString(text).substr(0, std::min(room, kMaxRecordTextLength));
     std::string command;
     command.reserve(fixed + text.size());
-    command.append(prefix).append(text).append(suffix);
+    command.append(prefix);
+    for (char c : text) command.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
+    command.append(suffix);
     return command;
 }
 

@@ -24,7 +24,8 @@ constexpr std::size_t kMaxCommandLength = 63;
 
 // ">Setze:%u %c%s%c %03u %03u %03u %03u %03u Ende": index, 0x02, text, 0x03,
 // id bytes 30..34. The text is cut to 26 characters (a record command never
-// exceeds kMaxCommandLength); the group-call write likewise.
+// exceeds kMaxCommandLength) and a control byte (below 0x20) in it goes as a
+// blank, so the frame is whole; the group-call write likewise.
 std::string formatRecordWrite(unsigned index, const TableTransmitterRecord& record);
 // ">Se-Kueche:%u %c%s%c %03u %03u Ende": station number first, then key number.
 std::string formatGroupCallWrite(unsigned index, const GroupCallRecord& group);

@@ -6,6 +6,10 @@
 
 void TelvanorFrm::ReadDirectSettings() {
     if (!Config.AutoUpdate) return;
+    // The read-back changes the four texts and the setting boxes only: the
+    // rows and group calls the user typed since the last copy into the record
+    // must survive the RecordsToControls at its end.
+    ControlsToRecords();
     WxRichTextRX->AppendText(wxT("Pager Parameter\r\n"));
 
     // A failed item changes nothing and the next one is asked all the same;

@@ -154,10 +154,14 @@ class Window:
         self.wid = wait_for(f"the window of {name}", self._first_window)
         self.x, self.y, self.width, self.height = client_geometry(self.wid)
 
-    def _first_window(self):
+    def _still_running(self, before):
+        """Fails when the process has ended before doing what a wait awaits."""
         if self.process.poll() is not None:
             raise Failure(f"{self.name} ended with exit code {self.process.returncode} before "
-                          f"showing a window:\n{self.output()}")
+                          f"{before}:\n{self.output()}")
+
+    def _first_window(self):
+        self._still_running("showing a window")
         windows = visible_windows(self.process.pid)
         return windows[0] if windows else None
 
@@ -165,6 +169,15 @@ class Window:
         self.stdout.flush()
         self.stdout.seek(0)
         return self.stdout.read().decode(errors="replace")
+
+    def wait_for_line(self, line, what):
+        """Waits until the process has printed `line` on a line of its own."""
+        def printed():
+            if line in self.output().splitlines():
+                return True
+            self._still_running(f'printing "{line}"')
+            return False
+        wait_for(what, printed)
 
     def refresh_geometry(self):
         self.x, self.y, self.width, self.height = client_geometry(self.wid)
@@ -262,11 +275,10 @@ def answer_box(window, title):
     wait_for(f'the box "{title}" to close', lambda: wid not in visible_windows(window.process.pid))
 
 
-def no_box_appears(window, what, period=1.0):
-    """No further window of the program shows up within `period` seconds."""
-    deadline = time.monotonic() + period
-    while time.monotonic() < deadline:
-        others = window.other_windows()
-        if others:
-            raise Failure(f"{what}: the program showed a box \"{window_name(others[0])}\"")
-        time.sleep(0.1)
+def no_box_shows(window, what):
+    """No further window of the program is showing. A box that the program is
+    still about to show is modal: the test's next click waits behind it, and
+    answer_box then names it."""
+    others = window.other_windows()
+    if others:
+        raise Failure(f"{what}: the program showed a box \"{window_name(others[0])}\"")

@@ -24,10 +24,9 @@ import shutil
 import signal
 import sys
 import tempfile
-import time
 
-from desktop import (CommandLog, Failure, Window, answer_box, complete_lines, frame_extents, logged,
-                     no_box_appears, park_pointer, run, save_png, type_text, wait_for, window_name)
+from desktop import (CommandLog, Failure, Window, activate, answer_box, complete_lines, frame_extents,
+                     logged, no_box_shows, park_pointer, run, save_png, type_text, wait_for, window_name)
 
 TITLE = "Quorvik Telvanor V2.4 KR-A7 und KR-B7"
 OUTER_SIZE = (976, 616)
@@ -60,16 +59,17 @@ class Session:
         return {k: v for k, v in os.environ.items() if not k.startswith("TELVANOR_SIM_")}
 
     def references(self, state, rects):
-        """Crops of the reference window in one state, once they hold still."""
+        """Crops of the reference window in one state, taken once it says it
+        has painted that state while active."""
         env = self.base_env()
         env["TELVANOR_SIM_PLUGGED"] = "0"
         ref = Window([self.args.reference, state], env, self.tmp, f"reference-{state}", self.windows)
         try:
-            def settled():
-                first = [ref.grab(r) for r in rects]
-                time.sleep(0.3)
-                return first if first == [ref.grab(r) for r in rects] else None
-            crops = wait_for(f"the {state} reference to hold still", settled)
+            # The window manager focuses a new window; this only makes sure.
+            activate(ref.wid)
+            ref.wait_for_line(f"painted {state}", f"the {state} reference to be painted")
+            ref.refresh_geometry()
+            crops = [ref.grab(r) for r in rects]
         finally:
             code = ref.close_with_alt_f4()
         if code != 0:
@@ -232,9 +232,10 @@ def case_transfers(session):
 
     program.click(PAGER_PC)
     log.expect_next(pager_to_pc(64), '"Pager -> PC"')
-    no_box_appears(program, '"Pager -> PC"')
+    no_box_shows(program, '"Pager -> PC"')
 
-    # What was read back is written again unchanged.
+    # What was read back is written again unchanged. A box from "Pager -> PC"
+    # shown only now would come up instead of "Erfolg".
     program.click(PC_PAGER)
     answer_box(program, "Erfolg")
     log.expect_next(written, 'the second "PC -> Pager"')

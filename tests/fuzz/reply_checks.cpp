@@ -37,7 +37,11 @@ void checkStoredRecordText(Findings& findings, const std::string& text, std::siz
     std::string groupWrite = formatGroupCallWrite(15, group);
     findings.expect(write.size() <= kMaxCommandLength, "record write longer than one report");
     findings.expect(groupWrite.size() <= kMaxCommandLength, "group-call write longer than one report");
+    // Every byte goes as it is, but a control byte as a blank: the frame
+    // stays whole.
     std::string framed = "\x02" + text + "\x03";
+    for (std::size_t i = 1; i + 1 < framed.size(); ++i)
+        if (static_cast<unsigned char>(framed[i]) < 0x20) framed[i] = ' ';
     findings.expect(write.find(framed) != std::string::npos, "record write lost text bytes");
     findings.expect(groupWrite.find(framed) != std::string::npos, "group-call write lost text bytes");
 }

@@ -11,6 +11,7 @@
 #include "file_content.h"
 #include "mainwindow/log_view.h"
 #include "mainwindow/text_convert.h"
+#include "mainwindow/typing_limit.h"
 #include "tests/big_pag_file.h"
 #include "tests/file_size_limit.h"
 #include "window_fixture.h"
@@ -400,13 +401,14 @@ TEST_F(FileTest, SaveLoadSaveGivesTheSameBytes) {
     std::string bytes;
     for (int b = 1; b <= 255; ++b)
         if (b != '\t' && b != '\n' && b != '\r') bytes += char(b);
+    // Control bytes can only come from a file or a pager: shown by the program.
     for (int row = 0; row < 10; ++row) {
-        frame->RowTexts[row]->ChangeValue(ToWx(bytes.substr(row * 26, 26)));
-        frame->GroupTexts[15 - row]->ChangeValue(ToWx(bytes.substr(row * 26 + 3, 26)));
+        ShowProgramText(*frame->RowTexts[row], ToWx(bytes.substr(row * 26, 26)));
+        ShowProgramText(*frame->GroupTexts[15 - row], ToWx(bytes.substr(row * 26 + 3, 26)));
         frame->Config.TableTransmitterRecords[row].idBytes = {uint8_t(row), 255, 0, 128, uint8_t(200 + row)};
     }
-    frame->WxEditPagername->ChangeValue(ToWx(bytes.substr(0, kMaxPagerNameLength)));
-    frame->WxEditPre2->ChangeValue(ToWx(bytes.substr(200, kMaxPrefixLength)));
+    ShowProgramText(*frame->WxEditPagername, ToWx(bytes.substr(0, kMaxPagerNameLength)));
+    ShowProgramText(*frame->WxEditPre2, ToWx(bytes.substr(200, kMaxPrefixLength)));
     frame->WxCheckBoxFernloeschung->SetValue(true);
     frame->WxCheckBoxFLSenden->SetValue(true);
     frame->WxCheckBoxAnbleiben->SetValue(true);

@@ -75,21 +75,33 @@ TEST_F(LearnMode, ReportTeachesTheTargetOnAnotherPage) {
     sim::queueReport("Debug:0");
     tick(3);
     EXPECT_TRUE(frame->WxTimerLernen->IsRunning());
+    // Typed while learn mode waits: the target row, another row, a group
+    // call and the pager name.
     frame->RowTexts[2]->ChangeValue(wxT("getippt"));
+    frame->RowTexts[5]->ChangeValue(wxT("Bar"));
+    frame->GroupTexts[3]->ChangeValue(wxT("Kueche"));
+    frame->WxEditPagername->ChangeValue(wxT("Pager:C"));
 
     sim::pressCallButton({7, 8, 9, 10, 11});
     tick();
     EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOff}));
     EXPECT_FALSE(sim::state().learnMode);
     EXPECT_EQ(idOf(18), (Id{7, 8, 9, 10, 11}));
-    EXPECT_EQ(recordTextOf(frame->Config.TableTransmitterRecords[18].messageText), "Kasse");
     for (std::size_t i = 0; i < 64; ++i) {
         if (i == 18) continue;
         EXPECT_TRUE(frame->Config.TableTransmitterRecords[i].isEmpty()) << i;
     }
-    // The page shows the new id, and the record's text again.
+    // The page shows the new id; what was typed stays, in the fields and the
+    // record.
     EXPECT_EQ(frame->RowIds[2]->GetValue(), wxString::Format("%8u%1u", 0x0A090807u, 11u));
-    EXPECT_EQ(frame->RowTexts[2]->GetValue(), wxT("Kasse"));
+    EXPECT_EQ(frame->RowTexts[2]->GetValue(), wxT("getippt"));
+    EXPECT_EQ(frame->RowTexts[5]->GetValue(), wxT("Bar"));
+    EXPECT_EQ(frame->GroupTexts[3]->GetValue(), wxT("Kueche"));
+    EXPECT_EQ(frame->WxEditPagername->GetValue(), wxT("Pager:C"));
+    EXPECT_EQ(recordTextOf(frame->Config.TableTransmitterRecords[18].messageText), "getippt");
+    EXPECT_EQ(recordTextOf(frame->Config.TableTransmitterRecords[21].messageText), "Bar");
+    EXPECT_EQ(recordTextOf(frame->Config.GroupCallRecords[3].messageText), "Kueche");
+    EXPECT_EQ(frame->Config.PagerName, "Pager:C");
     expectEnded();
 }
 
@@ -184,6 +196,23 @@ TEST_F(LearnMode, ReportDroppedBeforeAnExchangeIsStillTaught) {
     tick();
     EXPECT_EQ(idOf(3), (Id{6, 6, 6, 6, 6}));
     EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, ">Setze GRTS:001", kLearnOff}));
+}
+
+// A call button pressed while an exchange waits for its reply: the exchange
+// gets its own reply, learn mode the press.
+TEST_F(LearnMode, ReportMetByAnExchangeWaitingForItsReplyIsStillTaught) {
+    pressLearn(2);
+    sim::pressCallButtonAt(sim::commandCount(), {5, 4, 3, 2, 1});
+    frame->WxCheckBoxGRTS->SetValue(true);
+    wxCommandEvent click(wxEVT_CHECKBOX, frame->WxCheckBoxGRTS->GetId());
+    frame->WxCheckBoxGRTSClick(click);  // an error box would fail the test
+    EXPECT_NE(frame->Link.PagerDevice, nullptr);
+    EXPECT_NE(frame->Link.ReplyText.find("uebernommen"), std::string::npos) << frame->Link.ReplyText;
+    EXPECT_EQ(sim::state().grts, 1);
+    tick();
+    EXPECT_EQ(idOf(1), (Id{5, 4, 3, 2, 1}));
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, ">Setze GRTS:001", kLearnOff}));
+    expectEnded();
 }
 
 // Chosen ending: a lost link ends learn mode at once, without a box and

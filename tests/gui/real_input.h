@@ -3,13 +3,17 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/event.h>
 #include <wx/process.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -28,6 +32,13 @@ bool waitFor(Done done, int ms = 10000) {
         wxMilliSleep(10);
     }
     return done();
+}
+
+// Gives the test's display a German keyboard, as the tool's users have; true
+// when it has one.
+inline bool germanKeyboard() {
+    static const bool set = std::system("setxkbmap de") == 0;
+    return set;
 }
 
 // Runs one xdotool command line while the window goes on taking its events;
@@ -120,6 +131,50 @@ inline bool pointInto(wxWindow& window, int x, int y) {
         waitFor([&] { return entered.seen() > 0; }, 500);
     }
     return entered.seen() > 0;
+}
+
+// Clicks into a text field behind its text; true once the field has the
+// keyboard. Without a window manager the first click into a new window that
+// stands where a closed one had the keyboard can leave it without; a user
+// clicks again.
+inline bool clickInto(wxTextCtrl& field) {
+    const wxSize size = field.GetSize();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (pointInto(field, size.x - 4 - attempt, size.y / 2) && xdotool("click 1") &&
+            waitFor([&] { return field.HasFocus(); }, 3000))
+            return true;
+    }
+    return false;
+}
+
+// Sends xdotool's input to the window that has the keyboard and waits until
+// `window` has taken all of it; true when it has.
+inline bool inputTo(wxWindow& window, const std::string& xdotoolArgs) {
+    EndMark mark(window);
+    return xdotool(xdotoolArgs) && xdotool(kEndMark) && waitFor([&] { return mark.seen() > 0; });
+}
+
+// Puts a text on the clipboard, or on the primary selection that a middle
+// click pastes; true when it is there.
+inline bool putOnClipboard(const wxString& text, bool primary = false) {
+    wxTheClipboard->UsePrimarySelection(primary);
+    const bool opened = wxTheClipboard->Open();
+    if (opened) {
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+    return opened;
+}
+
+// Empties the clipboard and the primary selection, which keep what a test
+// put there until they are cleared.
+inline void clearClipboards() {
+    for (const bool primary : {true, false}) {
+        wxTheClipboard->UsePrimarySelection(primary);
+        wxTheClipboard->Clear();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
 }
 
 }  // namespace real_input

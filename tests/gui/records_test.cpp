@@ -108,7 +108,7 @@ TEST_F(RecordsTest, FieldTextsAreBoundedOnTheWayIn) {
     // code page becomes '?'.
     ShowProgramText(*frame->RowTexts[1], wxString(40, 'b'));
     ShowProgramText(*frame->GroupTexts[1], wxString(30, 'c'));
-    frame->RowTexts[2]->ChangeValue(wxString::FromUTF8("a\xE4\xB8\xAD" "b"));
+    ShowProgramText(*frame->RowTexts[2], wxString::FromUTF8("a\xE4\xB8\xAD" "b"));
     ShowProgramText(*frame->WxEditPagername, wxString(60, 'p'));
     ShowProgramText(*frame->WxEditFernloeschtext, wxString(60, 'f'));
     ShowProgramText(*frame->WxEditPre1, wxString(60, 'l'));

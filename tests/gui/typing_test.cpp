@@ -1,12 +1,8 @@
 // Real input into the text fields, on a German keyboard as the tool's users
 // have: whatever way the user puts text in, a field takes no more than its
 // limit; what the program shows stays whole.
-#include <cstdlib>
 #include <functional>
 #include <string>
-
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 
 #include "config/config_record.h"
 #include "mainwindow/text_convert.h"
@@ -48,10 +44,8 @@ struct Way {
 
 class TypingTest : public WindowFixture {
 protected:
-    static void SetUpTestSuite() { GermanLayout = std::system("setxkbmap de") == 0; }
-
     void SetUp() override {
-        ASSERT_TRUE(GermanLayout) << "setxkbmap de failed";
+        ASSERT_TRUE(germanKeyboard()) << "setxkbmap de failed";
         WindowFixture::SetUp();
         // The key texts lie below the window's visible area (the window's
         // fixed height cuts them off): a taller window brings them on screen.
@@ -65,19 +59,13 @@ protected:
     // Clicks into the field behind its text.
     void clickInto(wxTextCtrl* field) {
         field->Enable();  // the direct settings wait for a pager, which a connect enables
-        const wxSize size = field->GetSize();
-        ASSERT_TRUE(pointInto(*field, size.x - 4, size.y / 2));
-        ASSERT_TRUE(xdotool("click 1"));
-        ASSERT_TRUE(waitFor([&] { return field->HasFocus(); })) << field->GetName();
+        ASSERT_TRUE(real_input::clickInto(*field)) << field->GetName();
     }
 
     // Sends the input to the field that has the keyboard and waits until the
     // window has taken all of it.
     void input(wxTextCtrl* field, const std::string& xdotoolArgs) {
-        EndMark mark(*field);
-        ASSERT_TRUE(xdotool(xdotoolArgs)) << xdotoolArgs;
-        ASSERT_TRUE(xdotool(kEndMark));
-        ASSERT_TRUE(waitFor([&] { return mark.seen() > 0; })) << "the input never arrived";
+        ASSERT_TRUE(inputTo(*field, xdotoolArgs)) << xdotoolArgs;
     }
 
     void enterEverywhere(const Way& way) {
@@ -97,26 +85,11 @@ protected:
     }
 
     void TearDown() override {
-        // The clipboard keeps what a test put on it until it is cleared.
-        for (const bool primary : {true, false}) {
-            wxTheClipboard->UsePrimarySelection(primary);
-            wxTheClipboard->Clear();
-        }
+        clearClipboards();
         WindowFixture::TearDown();
     }
 
-    static void putOnClipboard(const wxString& text, bool primary) {
-        wxTheClipboard->UsePrimarySelection(primary);
-        ASSERT_TRUE(wxTheClipboard->Open());
-        wxTheClipboard->SetData(new wxTextDataObject(text));
-        wxTheClipboard->Close();
-        wxTheClipboard->UsePrimarySelection(false);
-    }
-
-    static bool GermanLayout;
 };
-
-bool TypingTest::GermanLayout = false;
 
 long atLimit(long limit) { return limit; }
 
@@ -150,7 +123,7 @@ TEST_F(TypingTest, AltGrAndDeadKeysStopAtTheLimit) {
 // Ctrl+V in the middle of the text, over a selected "b": what fits goes in,
 // the caret lands after it.
 TEST_F(TypingTest, PasteIsCutToTheRoomLeft) {
-    putOnClipboard(kLongText, false);
+    ASSERT_TRUE(putOnClipboard(kLongText, false));
     enterEverywhere({[](long) { return wxT("AbCd"); }, "key Home Right shift+Right ctrl+v",
                      [](long limit) { return wxT("A") + kLongText.Left(std::size_t(limit - 3)) + wxT("Cd"); },
                      [](long limit) { return limit - 2; }});
@@ -158,7 +131,7 @@ TEST_F(TypingTest, PasteIsCutToTheRoomLeft) {
 
 // The primary selection comes in through neither a key nor a paste event.
 TEST_F(TypingTest, MiddleClickPasteIsCutToTheRoomLeft) {
-    putOnClipboard(kLongText, true);
+    ASSERT_TRUE(putOnClipboard(kLongText, true));
     enterEverywhere({[](long) { return wxT("Ab"); }, "click 2",
                      [](long limit) { return wxT("Ab") + kLongText.Left(std::size_t(limit - 2)); }, atLimit});
 }
@@ -184,28 +157,89 @@ TEST_F(TypingTest, ProgramTextLongerThanTheLimitStaysWhole) {
     EXPECT_EQ(config.RemoteEraseText, FromWx(wxString::FromUTF8("  Fernl\xC3\xB6schung  ")));
 }
 
-// A word dragged within a full field would be moved: the part of it that
-// fits goes in at the drop point, and the drop copies, so that nothing of
-// the text is lost.
-TEST_F(TypingTest, DroppedTextIsCutAndNothingIsLost) {
-    wxTextCtrl* field = frame->WxEditPagername;
-    field->ChangeValue(wxT("abcdefghijkl"));
-    clickInto(field);
-    input(field, "key Home shift+Right shift+Right shift+Right shift+Right");  // "abcd"
-    const int y = field->GetSize().y / 2;
-    EventCounter<wxMouseEvent> pressed(*field, wxEVT_LEFT_DOWN);
-    ASSERT_TRUE(xdotool(pointerTo(*field, 8, y) + " mousedown 1"));
+// A field over its limit (the remote-erase text's 16-character default under
+// its limit of 14): typing over a selection, pasting over it and overwrite
+// mode put the new characters in place of the old ones, up to the length the
+// text had, instead of deleting and inserting nothing.
+TEST_F(TypingTest, ReplacingInAFieldOverItsLimitTakesTheNewCharacters) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* after;  // UTF-8
+    };
+    const Case cases[] = {
+        {"typing over a selection", "key Home shift+Right shift+Right type Z", "ZFernl\xC3\xB6schung  "},
+        {"pasting over a selection", "key Home shift+Right shift+Right ctrl+v", "abFernl\xC3\xB6schung  "},
+        {"overwrite mode", "key Home Insert type XYZ", "XYZernl\xC3\xB6schung  "},
+    };
+    ASSERT_TRUE(putOnClipboard(wxT("abc")));
+    wxTextCtrl* field = frame->WxEditFernloeschtext;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->RecordsToControls();
+        ASSERT_EQ(field->GetValue().length(), 16u);
+        clickInto(field);
+        input(field, c.keys);
+        EXPECT_EQ(field->GetValue(), wxString::FromUTF8(c.after));
+    }
+    input(field, "key Insert");  // overwrite mode off again
+}
+
+// Presses the left button on the field's first characters (selected by the
+// caller) and drags them to the point x of `target`.
+void dragSelection(wxTextCtrl& source, wxTextCtrl& target, int x) {
+    const int y = source.GetSize().y / 2;
+    EventCounter<wxMouseEvent> pressed(source, wxEVT_LEFT_DOWN);
+    ASSERT_TRUE(xdotool(pointerTo(source, 8, y) + " mousedown 1"));
     ASSERT_TRUE(waitFor([&] { return pressed.seen() > 0; }));
     // GTK starts the drag once the pointer has moved far enough.
-    for (int x = 14; x <= 70; x += 4) ASSERT_TRUE(xdotool(pointerTo(*field, x, y)));
+    for (int step = 14; step <= 30; step += 4) ASSERT_TRUE(xdotool(pointerTo(source, step, y)));
+    // Then on to the target in steps, as a hand moves.
+    const wxPoint from = source.ClientToScreen(wxPoint(30, y));
+    const wxPoint to = target.ClientToScreen(wxPoint(x, y));
+    for (int step = 1; step <= 16; ++step) {
+        const wxPoint at = from + (to - from) * step / 16;
+        ASSERT_TRUE(xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y)));
+    }
     ASSERT_TRUE(xdotool("mouseup 1"));
-    ASSERT_TRUE(waitFor([&] { return field->GetValue().length() >= 14; })) << field->GetValue();
+}
+
+// A word dragged within a full field moves: nothing is lost, nothing doubled.
+TEST_F(TypingTest, DragWithinAFieldMovesTheText) {
+    wxTextCtrl* field = frame->WxEditPagername;
+    const wxString before = wxT("abcdefghijklmn");  // the limit of 14
+    field->ChangeValue(before);
+    clickInto(field);
+    input(field, "key Home shift+Right shift+Right shift+Right shift+Right");  // "abcd"
+    dragSelection(*field, *field, 80);
+    ASSERT_TRUE(waitFor([&] { return field->GetValue() != before && field->GetValue().length() == 14; }))
+        << field->GetValue();
     input(field, "key End");
     const wxString value = field->GetValue();
-    const wxString before = wxT("abcdefghijkl");
-    bool abInsertedAfterTheWord = false;
-    for (std::size_t at = 4; at <= before.length(); ++at) {
-        abInsertedAfterTheWord |= value == before.Left(at) + wxT("ab") + before.Mid(at);
-    }
-    EXPECT_TRUE(abInsertedAfterTheWord) << value;
+    const wxString rest = before.Mid(4);
+    bool moved = false;
+    for (std::size_t at = 1; at <= rest.length(); ++at) moved |= value == rest.Left(at) + wxT("abcd") + rest.Mid(at);
+    EXPECT_TRUE(moved) << value;
+}
+
+// A word dragged from another field into one that has no room for all of it:
+// the part that fits goes in at the drop point, and the drop copies, so that
+// nothing of the text is lost.
+TEST_F(TypingTest, DroppedTextThatDoesNotFitIsCutAndCopied) {
+    wxTextCtrl* source = frame->WxEditFernloeschtext;
+    wxTextCtrl* target = frame->WxEditPagername;
+    target->Enable();
+    source->ChangeValue(wxT("abcd wxyz"));
+    const wxString before = wxT("ABCDEFGHIJKL");
+    target->ChangeValue(before);
+    clickInto(source);
+    input(source, "key Home shift+Right shift+Right shift+Right shift+Right");  // "abcd"
+    dragSelection(*source, *target, 60);
+    ASSERT_TRUE(waitFor([&] { return target->GetValue().length() >= 14; })) << target->GetValue();
+    input(source, "key End");  // the keyboard stays with the source
+    const wxString value = target->GetValue();
+    bool abInserted = false;
+    for (std::size_t at = 0; at <= before.length(); ++at) abInserted |= value == before.Left(at) + wxT("ab") + before.Mid(at);
+    EXPECT_TRUE(abInserted) << value;
+    EXPECT_EQ(source->GetValue(), wxT("abcd wxyz"));
 }

@@ -1,7 +1,8 @@
 // Talks to the first pager like the tool does and prints what it sees:
-// "devices N", "open ok" or "open failed", then "reply <text>" per command given
+// "preload <LD_PRELOAD as a program it starts would get it>", "devices N", "open ok" or "open failed", then "reply <text>" per command given
 // as an argument (bytes outside printable ASCII as \xHH, "-" for no reply).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,8 @@ std::string escaped(const unsigned char* data, std::size_t length) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* preload = std::getenv("LD_PRELOAD");
+    std::printf("preload %s\n", preload != nullptr ? preload : "");
     hid_device_info* list = hid_enumerate(0x20A0, 0x4102);
     int count = 0;
     for (hid_device_info* info = list; info != nullptr; info = info->next) ++count;

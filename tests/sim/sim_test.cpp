@@ -594,6 +594,24 @@ TEST_F(Sim, LearnReportOnlyInLearnMode) {
     EXPECT_EQ(client.receive(0), std::nullopt);
 }
 
+// A press while a command waits for its reply: the learn report comes
+// first, the reply behind it; outside learn mode only the reply.
+TEST_F(Sim, CallButtonPressedWhileACommandWaitsForItsReply) {
+    sim::plug();
+    Client client;
+    ASSERT_TRUE(client.open());
+    sim::pressCallButtonAt(sim::commandCount(), {1, 2, 3, 4, 5});
+    EXPECT_EQ(client.exchange(">Setze Debug:001"), "Debug:001 uebernommen");
+
+    EXPECT_EQ(client.exchange(">Setze Lernmodus:1"), "Lernmodus : 1 uebernommen");
+    sim::pressCallButtonAt(sim::commandCount(), {1, 2, 3, 4, 9});
+    ASSERT_EQ(client.send(">Setze GRTS:001"), 65);
+    const std::string report = client.receive().value_or("");
+    EXPECT_EQ(report.substr(report.find(':') + 2), "001 002 003 004 009");
+    EXPECT_EQ(client.receive(), "GRTS:001 uebernommen");
+    EXPECT_EQ(client.receive(0), std::nullopt);
+}
+
 TEST_F(Sim, HandlesThatAreClosedOrFromBeforeAResetAreRefused) {
     sim::plug();
     hid_device* device = hid_open(kVendor, kProduct, nullptr);
@@ -769,6 +787,20 @@ TEST_F(SimFromEnvironment, StartsUnpluggedOrWithLatencyWhenAsked) {
     EXPECT_EQ(client.receive(2000), "Telvanor KR-A7 V2.4");
 }
 
+TEST_F(SimFromEnvironment, SaysOnceThatItsLogCannotBeWritten) {
+    // A folder cannot be opened for writing, by root neither.
+    ::setenv("TELVANOR_SIM_LOG", directory_.c_str(), 1);
+    sim::applyEnvironment();
+    Client client;
+    ASSERT_TRUE(client.open());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(client.exchange(">@"), "Telvanor KR-A7 V2.4");
+    EXPECT_EQ(client.exchange(">@"), "Telvanor KR-A7 V2.4");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "telvanor_sim: cannot write TELVANOR_SIM_LOG=" + directory_ +
+                        " (Is a directory); nothing is logged there\n");
+}
+
 // --- Preloaded into a program linked against the system's hidapi ---------------
 
 struct ProbeRun {
@@ -825,7 +857,9 @@ TEST_F(SimFromEnvironment, PreloadedItStandsInForTheSystemHidapi) {
                              {"TELVANOR_SIM_REPEATER", "06:07"},
                              {"TELVANOR_SIM_LOG", logFile_}});
     EXPECT_EQ(run.exitStatus, 0);
+    // What the probe would hand on keeps the sanitizer runtime, never the pager.
     EXPECT_EQ(run.output,
+              SIM_PROBE_PRELOAD_LINE "\n"
               "devices 1\n"
               "open ok\n"
               "reply KR-A7 V2.3 vorgeladen\n"
@@ -836,7 +870,7 @@ TEST_F(SimFromEnvironment, PreloadedItStandsInForTheSystemHidapi) {
 
     run = runProbe({">@"}, {{"TELVANOR_SIM_PLUGGED", "0"}});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.output, "devices 0\nopen failed\n");
+    EXPECT_EQ(run.output, SIM_PROBE_PRELOAD_LINE "\ndevices 0\nopen failed\n");
 }
 
 }  // namespace

@@ -33,3 +33,30 @@ TEST(Cp1252, CharactersOutsideHaveNoByte) {
         EXPECT_FALSE(cp1252::fromCodePoint(cp).has_value()) << std::hex << uint32_t(cp);
     }
 }
+
+// What a field takes of entered text: up to the first line end, without
+// controls and characters that have no byte; the rest in its order.
+TEST(Cp1252, EnteredText) {
+    struct Case {
+        std::u32string offered, taken;
+        bool refused;
+    };
+    const Case cases[] = {
+        {U"K\u00FCche \u20AC5", U"K\u00FCche \u20AC5", false},
+        {U"Kasse\r\nBar", U"Kasse", false},
+        {U"Kasse\nBar", U"Kasse", false},
+        {U"\nKasse", U"", false},
+        {U"a\tb", U"ab", true},
+        {U"x\u0003y\u0002\u001B\u007F", U"xy", true},
+        {U"\u0081\u0085\u009D!", U"!", true},  // C1 controls, stored or not
+        {U"\u0141\u00F3d\u017A\u017E", U"\u00F3d\u017E", true},  // Ł and ź have no byte, ž (0x9E) has
+        {U"Cafe\u0301", U"Cafe", true},  // a lone combining accent has no byte
+        {U"\U0001F600ok", U"ok", true},
+        {U"x\u0003\nmore\u0003", U"x", true},  // only what stands before the line end counts
+    };
+    for (const Case& c : cases) {
+        const cp1252::EnteredText entered = cp1252::enteredText(c.offered);
+        EXPECT_EQ(entered.text, c.taken) << c.offered.size();
+        EXPECT_EQ(entered.refused, c.refused) << c.offered.size();
+    }
+}

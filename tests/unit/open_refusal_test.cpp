@@ -22,7 +22,8 @@ TEST(OpenRefusalNotice, OnceForEachPagerPluggedIn) {
 
 TEST(OpenRefusalNotice, LineNamesTheNodeTheReasonAndTheRemedy) {
     const std::string line = openRefusalLine("/dev/hidraw3", "Permission denied");
-    for (const char* part : {"/dev/hidraw3", "(Permission denied)", "udev rule 70-telvanor.rules", "\"Install\""})
+    for (const char* part : {"/dev/hidraw3", "(Permission denied)", "udev rule 70-telvanor.rules",
+                             "\"man telvanor\"", "\"Install\" in the README"})
         EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
     EXPECT_NE(openRefusalLine("/dev/hidraw3", "").find("(no reason given)"), std::string::npos);
 }

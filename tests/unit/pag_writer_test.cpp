@@ -1,7 +1,10 @@
 #include "config/pag_writer.h"
 #include "config/pag_name.h"
+#include "config/pag_reader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "pag_fixture.h"
 
@@ -134,6 +137,37 @@ TEST(PagWriter, SettingLinesFollowTheirSources) {
     settings.chargingReception = true;
     settings.stayOn = true;
     EXPECT_NE(buildPagFile(profile(20, 64, 26), settings).find("\r\nLEmpfang:3\r\n"), std::string::npos);
+}
+
+// Texts from a hostile file or pager keep their bytes in the record; in the
+// file a line end or tab goes as a blank, so that no line is split and the
+// file reads back to the same entries, group calls and texts.
+TEST(PagWriter, ControlBytesInTextsLeaveAsBlanks) {
+    ConfigRecord config = profile(23, 64, 26);
+    const std::string hostile = "a\r\nb\tc\r\x03\x1A\x7F";
+    const std::string blanked = "a  b c \x03\x1A\x7F";
+    config.PagerName = config.RemoteEraseText = config.PrefixLeft = config.PrefixRight = hostile;
+    for (std::size_t i = 0; i < 64; ++i) setEntry(config, i, hostile.c_str(), {uint8_t(i), 0, 0, 0, 1});
+    for (GroupCallRecord& group : config.GroupCallRecords) setRecordText(group.messageText, hostile);
+
+    const std::string content = buildPagFile(config, SettingBoxes{});
+    EXPECT_EQ(lineCount(content), 90u);
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 90);
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\t'), 64 + 16);
+    EXPECT_NE(content.find("\r\nEintrag:007 " + blanked + "\t007 000 000 000 001\r\n"), std::string::npos);
+
+    ConfigRecord back = profile(23, 64, 26);
+    readPag(content, back);
+    for (std::size_t i = 0; i < 64; ++i) {
+        EXPECT_EQ(recordTextOf(back.TableTransmitterRecords[i].messageText), blanked) << i;
+        EXPECT_EQ(back.TableTransmitterRecords[i].idBytes, (std::array<uint8_t, 5>{uint8_t(i), 0, 0, 0, 1})) << i;
+    }
+    for (std::size_t k = 0; k < 16; ++k) {
+        EXPECT_EQ(recordTextOf(back.GroupCallRecords[k].messageText), blanked) << k;
+        EXPECT_EQ(back.GroupCallRecords[k].keyNumber, k + 1) << k;
+    }
+    for (const std::string* text : {&back.PagerName, &back.RemoteEraseText, &back.PrefixLeft, &back.PrefixRight})
+        EXPECT_EQ(*text, blanked);
 }
 
 TEST(PagName, ExtensionAddedOnlyToANameWithout) {

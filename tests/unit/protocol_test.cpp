@@ -38,6 +38,10 @@ TEST(RecordCommands, TableTransmitterWrites) {
         // Bytes of the code page, undefined ones included, pass unchanged.
         {1, record("Fernl\xF6schung \x81\x9D\xFF", {0, 0, 0, 0, 9}),
          ">Setze:1 \x02" "Fernl\xF6schung \x81\x9D\xFF\x03 000 000 000 000 009 Ende"},
+        // A control byte from a file or the pager goes as a blank: an ETX
+        // would end the framed text early, an STX start another.
+        {2, record("a\x03" "b\x02\n\r\t\x1F\x01\x7F", {0, 0, 0, 0, 1}),
+         ">Setze:2 \x02" "a b      \x7F\x03 000 000 000 000 001 Ende"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(formatRecordWrite(c.index, c.record), c.expected) << c.index;
@@ -70,6 +74,8 @@ TEST(RecordCommands, GroupCallWriteSendsStationBeforeKey) {
     g.keyNumber = 17;
     setRecordText(g.messageText, "");
     EXPECT_EQ(formatGroupCallWrite(0, g), ">Se-Kueche:0 \x02\x03 002 017 Ende");
+    setRecordText(g.messageText, "K\x03\r\n");
+    EXPECT_EQ(formatGroupCallWrite(1, g), ">Se-Kueche:1 \x02K   \x03 002 017 Ende");
 }
 
 TEST(RecordCommands, Reads) {
