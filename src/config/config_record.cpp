@@ -1,4 +1,4 @@
-#include "config_record.h"
+#include "config/config_record.h"
 
 #include <algorithm>
 #include <cstdio>

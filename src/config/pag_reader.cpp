@@ -235,8 +235,7 @@ private:
         } else if (has("Fernloeschung:")) {
             config_.RemoteEraseText = std::string(value.substr(0, kMaxRemoteEraseTextLength));
         } else if (has("Dreikanal:")) {
-            config_.ThreeChannel = first == '1' ? 1 : 0;
-            controls.threeChannel = first == '1';
+            applyFileLine("Dreikanal:", first == '1' ? 1u : 0u, controls, config_);
         } else if (has("Prefix1:")) {
             config_.PrefixLeft = std::string(value.substr(0, kMaxPrefixLength));
         } else if (has("Prefix2:")) {
@@ -246,18 +245,12 @@ private:
         } else if (has("Summer:")) {
             applySignalBits(value);
         } else if (has("Batterie:")) {
-            controls.batteryDisplay = first == '1';
+            applyFileLine("Batterie:", first == '1' ? 1u : 0u, controls, config_);
         } else if (has("LEmpfang:") && config_.FirmwareIndex != 0) {
-            const bool charging = first == '1' || first == '3';
-            const bool stayOn = first == '2' || first == '3';
-            controls.chargingReception = charging;
-            controls.stayOn = stayOn;
-            config_.ConfigBits = uint8_t((config_.ConfigBits & ~3u) | (charging ? 1u : 0u) | (stayOn ? 2u : 0u));
+            applyFileLine("LEmpfang:", first >= '1' && first <= '3' ? unsigned(first - '0') : 0u, controls, config_);
         } else if (has("Konfig:")) {
             const unsigned char code = static_cast<unsigned char>(first);
-            const bool groupMode = code >= 0x34 && code <= 0x7F;
-            controls.groupMode = groupMode;
-            config_.ConfigBits = uint8_t(groupMode ? config_.ConfigBits | 4u : config_.ConfigBits & ~4u);
+            applyFileLine("Konfig:", code >= 0x34 && code <= 0x7F ? 4u : 0u, controls, config_);
         } else if (has("Eintrag:")) {
             if (nextEntry_ < std::min<std::size_t>(config_.RecordCount, config_.TableTransmitterRecords.size()))
                 applyEntry(value);
@@ -269,34 +262,16 @@ private:
     void applyRemoteEraseMode(char first) {
         unsigned mode = first >= '0' && first <= '9' ? unsigned(first - '0') : 0u;
         config_.RemoteEraseFlag4 = (mode & 4u) ? 1 : 0;
-        mode &= ~4u;
-        SettingBoxChanges& controls = result_.controls;
-        if (mode >= 1 && mode <= 3) {
-            controls.remoteErase = true;
-            controls.remoteEraseReceive = (mode & 1u) != 0;
-            controls.remoteEraseSend = (mode & 2u) != 0;
-            controls.remoteEraseSubBoxesShown = true;
-        } else {
-            controls.remoteErase = false;
-            controls.remoteEraseSubBoxesShown = false;
-        }
+        showRemoteEraseMode(mode & ~4u, result_.controls);
     }
 
     void applySignalBits(std::string_view value) {
+        // The oldest firmware's line carries its buzzer box alone.
+        if (config_.FirmwareIndex == 0)
+            applyFileLine("Summer:", !value.empty() && value[0] == '2' ? 2u : 0u, result_.controls, config_);
         config_.SignalBits = uint8_t(decimalValue(value) & 0x0Fu);
-        const uint8_t bits = config_.SignalBits;
-        SettingBoxChanges& controls = result_.controls;
-        if (config_.FirmwareIndex == 0) {
-            controls.buzzerBox = !value.empty() && value[0] == '2';
-        } else if (isVersionOnlyFirmware(config_.FirmwareIndex)) {
-            controls.buzzerBox = (bits & 2u) != 0;
-            controls.vibration = (bits & 1u) != 0;
-            controls.leds = (bits & 4u) != 0;
-        } else {
-            controls.buzzerChoice = buzzerChoiceFor(bits);
-            controls.vibration = (bits & 1u) != 0;
-            controls.leds = (bits & 4u) != 0;
-        }
+        if (config_.FirmwareIndex != 0)
+            showValue(PagerValue::SignalBits, config_.SignalBits, config_.FirmwareIndex, result_.controls);
     }
 
     void applyEntry(std::string_view value) {

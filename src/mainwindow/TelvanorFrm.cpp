@@ -84,17 +84,14 @@ TelvanorFrm::~TelvanorFrm() {
 }
 
 void TelvanorFrm::OnClose(wxCloseEvent& /*event*/) {
-    if (Link.PagerDevice) {
-        hid_close(Link.PagerDevice);
-        Link.PagerDevice = nullptr;
-    }
+    ClosePagerDevice();
     for (wxTimer* timer : {WxTimerVerbinden, WxTimerPruefen, WxTimerLernen, WxTimerAbfrage}) {
         if (timer) timer->Stop();
     }
     // A transfer letting events run inside its loop still uses the window; it
     // destroys the window itself when it returns.
     if (TransferRunning) {
-        CloseRequested = 1;
+        closePending_ = true;
         Hide();
         return;
     }

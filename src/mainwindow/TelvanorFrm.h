@@ -5,6 +5,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -44,6 +46,13 @@ public:
     // showing them sends nothing to the pager.
     SettingBoxes SettingBoxesShown() const;
     void ShowSettingBoxes(const SettingBoxes& boxes);
+    // Only the boxes that have a change; the others keep their state.
+    void ShowSettingBoxChanges(const SettingBoxChanges& changes);
+    // What one of the link's events does to every control that needs a pager
+    // (LinkActs in config/setting_boxes.h), and what the model profile does
+    // to the setting boxes.
+    void ApplyLinkActs(Act LinkActs::*event);
+    void ShowForProfile(uint8_t firmwareIndex);
     void ApplyTextLimits();
     void WxRadioButton1B16Click(wxCommandEvent& event);
     void WxRadioButton17B32Click(wxCommandEvent& event);
@@ -54,6 +63,8 @@ public:
     // ---- pager link and protocol ----
     bool SendCommand(const std::string& command);
     void DisconnectPager();
+    // Closes the device if one is open and forgets it; nothing else.
+    void ClosePagerDevice();
     void ShowConnectionState(int state);
     void ReportTransferError();
     bool OpenPager();
@@ -83,6 +94,9 @@ public:
     void WxCheckBoxDKClick(wxCommandEvent& event);
     void WxCheckBoxAutoUpdateClick(wxCommandEvent& event);
     void WxButtonBootloaderClick(wxCommandEvent& event);
+    // The work of every setting box's handler: the box's row of the table
+    // says what it changes and which command goes to the pager.
+    void ChangeSetting(wxCommandEvent& event, const wxWindow* control);
 
     // ---- learn mode ----
     void WxButtonLernenClick(wxCommandEvent& event);
@@ -100,14 +114,15 @@ public:
     // A whole-configuration transfer runs: it owns the link and the record
     // until it ends. Every handler that would send a command or change the
     // record asks this first.
-    bool TransferOwnsLink() const { return TransferRunning != 0; }
+    bool TransferOwnsLink() const { return TransferRunning; }
     // The guard of every click handler that must not interleave with a
     // transfer: true while one runs, and the clicked control then shows its
     // state from before the click again.
     bool RefusedDuringTransfer(wxCommandEvent& event);
     // The window was closed while a transfer still used it; the transfer
-    // destroys it when it ends.
-    bool ClosePending() const { return CloseRequested != 0; }
+    // destroys it when it ends. Until then no box is shown and no pager is
+    // looked for.
+    bool ClosePending() const { return closePending_; }
 
     // ---- state ----
     ConfigRecord Config;  // the one configuration record
@@ -124,6 +139,15 @@ public:
     std::array<wxTextCtrl*, 16> GroupTexts{};     // WxEditKM1..16
     std::array<wxChoice*, 16> GroupKeys{};        // WxChoiceKT1..16
     std::array<wxChoice*, 16> GroupStations{};    // WxChoiceKS1..16
+    // The control of each row of kSettingBoxes, and every control that needs
+    // a pager with what the link's events do to it; filled by
+    // CreateGUIControls once every control exists.
+    std::array<wxWindow*, kSettingBoxCount> SettingBoxControls{};
+    std::vector<std::pair<wxWindow*, const LinkActs*>> PagerControls;
+    void FindPagerControls();
+    std::size_t SettingBoxOf(const wxWindow* control) const;  // kSettingBoxCount for none
+    int SettingBoxValue(std::size_t box) const;
+    void ShowSettingBoxValue(std::size_t box, int shown);
 
     // ---- controls, timers and dialogs, in reverse order of creation ----
     wxTimer* WxTimerAbfrage = nullptr;
@@ -342,8 +366,8 @@ public:
 private:
     // Set and cleared only by the transfer's session.
     friend class TransferSession;
-    int TransferRunning = 0;
-    int CloseRequested = 0;
+    bool TransferRunning = false;
+    bool closePending_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

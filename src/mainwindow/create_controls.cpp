@@ -409,14 +409,8 @@ void TelvanorFrm::CreateGUIControls() {
 
     for (int row = 10; row < 16; ++row) RowTexts[row]->MoveAfterInTabOrder(RowTexts[row - 1]);
 
-    for (wxWindow* control : std::initializer_list<wxWindow*>{WxCheckBoxDK, WxStaticTextDK, WxStaticTextDKL,
-                                                              WxStaticTextDKR, WxPanelDK, WxEditPre1, WxEditPre2}) {
-        control->Show(false);
-    }
-    for (wxWindow* control : std::initializer_list<wxWindow*>{WxButtonOeffnen, WxButtonSpeichern, WxButtonPagerPc,
-                                                              WxButtonPcPager, WxGaugeDaten}) {
-        control->Enable(false);
-    }
+    FindPagerControls();
+    ApplyLinkActs(&LinkActs::construction);
 
     StartupAttempt();
 

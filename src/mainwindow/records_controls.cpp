@@ -57,42 +57,6 @@ void TelvanorFrm::ControlsToRecords() {
     Config.PrefixRight = boundedText(*WxEditPre2, kMaxPrefixLength);
 }
 
-// A box counts by its value alone, shown or not, enabled or not.
-SettingBoxes TelvanorFrm::SettingBoxesShown() const {
-    SettingBoxes boxes;
-    boxes.batteryDisplay = WxCheckBoxBatteriespannung->GetValue();
-    boxes.buzzerBox = WxCheckBoxSummer->GetValue();
-    boxes.buzzerChoice = WxChoiceSummer->GetSelection();
-    boxes.vibration = WxCheckBoxVibrationsmotor->GetValue();
-    boxes.leds = WxCheckBoxLEDS->GetValue();
-    boxes.remoteErase = WxCheckBoxFernloeschung->GetValue();
-    boxes.remoteEraseReceive = WxCheckBoxFLSenden->GetValue();
-    boxes.remoteEraseSend = WxCheckBoxFLEmpfangen->GetValue();
-    boxes.remoteEraseSubBoxesShown = WxCheckBoxFLSenden->IsShown();
-    boxes.chargingReception = WxCheckBoxLadeEmpfang->GetValue();
-    boxes.stayOn = WxCheckBoxAnbleiben->GetValue();
-    boxes.groupMode = WxCheckBoxGruppenmodus->GetValue();
-    boxes.threeChannel = WxCheckBoxDK->GetValue();
-    return boxes;
-}
-
-void TelvanorFrm::ShowSettingBoxes(const SettingBoxes& boxes) {
-    WxCheckBoxBatteriespannung->SetValue(boxes.batteryDisplay);
-    WxCheckBoxSummer->SetValue(boxes.buzzerBox);
-    WxChoiceSummer->SetSelection(boxes.buzzerChoice);
-    WxCheckBoxVibrationsmotor->SetValue(boxes.vibration);
-    WxCheckBoxLEDS->SetValue(boxes.leds);
-    WxCheckBoxFernloeschung->SetValue(boxes.remoteErase);
-    WxCheckBoxFLSenden->SetValue(boxes.remoteEraseReceive);
-    WxCheckBoxFLEmpfangen->SetValue(boxes.remoteEraseSend);
-    WxCheckBoxFLSenden->Show(boxes.remoteEraseSubBoxesShown);
-    WxCheckBoxFLEmpfangen->Show(boxes.remoteEraseSubBoxesShown);
-    WxCheckBoxLadeEmpfang->SetValue(boxes.chargingReception);
-    WxCheckBoxAnbleiben->SetValue(boxes.stayOn);
-    WxCheckBoxGruppenmodus->SetValue(boxes.groupMode);
-    WxCheckBoxDK->SetValue(boxes.threeChannel);
-}
-
 void TelvanorFrm::ApplyTextLimits() {
     const uint8_t index = Config.FirmwareIndex;
     const unsigned long recordLimit = index == 0 ? 14 : 26;

@@ -1,5 +1,7 @@
 #include "pager/direct_values.h"
 
+#include "pager/protocol.h"
+
 namespace direct {
 
 uint8_t withBits(uint8_t value, uint8_t mask, bool on) {
@@ -11,6 +13,29 @@ uint8_t signalBitsForBuzzerChoice(uint8_t signalBits, int selection) {
     if (selection == kBuzzerChoiceLoud) return uint8_t(bits | kBuzzerLoud);
     if (selection == kBuzzerChoiceQuiet) return uint8_t(bits | kBuzzerQuiet);
     return bits;
+}
+
+namespace {
+
+constexpr std::string_view kAccepted = "uebernommen";
+
+}  // namespace
+
+std::optional<DirectCommand> directCommand(const SettingBoxRow& row, int shown, ConfigRecord& config) {
+    if (uint8_t* mirror = mirrorOf(config, row.value))
+        *mirror = isChoice(row) ? signalBitsForBuzzerChoice(*mirror, shown) : withBits(*mirror, row.bit, shown != 0);
+    switch (row.value) {
+    case PagerValue::SignalBits: return DirectCommand{protocol::formatSignalBits(config.SignalBits), kAccepted};
+    case PagerValue::ConfigBits: return DirectCommand{protocol::formatConfigBits(config.ConfigBits), "Konfiguration"};
+    case PagerValue::ThreeChannel:
+        return DirectCommand{protocol::formatThreeChannelDirect(config.ThreeChannel), kAccepted};
+    case PagerValue::RemoteEraseMode: return DirectCommand{protocol::formatRemoteEraseMode(shown), kAccepted};
+    case PagerValue::BatteryDisplay: return DirectCommand{protocol::formatBatteryDisplay(shown != 0), kAccepted};
+    case PagerValue::GroupCallsAsTableCalls:
+        return DirectCommand{protocol::formatGroupCallsAsTableCalls(shown != 0), kAccepted};
+    case PagerValue::AutoUpdate: config.AutoUpdate = shown != 0 ? 1 : 0; return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace direct

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "config/config_record.h"
+#include "config/setting_boxes.h"
 
 namespace direct {
 
@@ -28,5 +32,17 @@ uint8_t withBits(uint8_t value, uint8_t mask, bool on);
 // SignalBits after the buzzer choice took a selection: loud and quiet cleared,
 // then the selected one set. "Summer aus" and no selection (-1) set neither.
 uint8_t signalBitsForBuzzerChoice(uint8_t signalBits, int selection);
+
+struct DirectCommand {
+    std::string command;
+    std::string_view replyWord;  // the reply must hold it
+};
+
+// A setting box changed by the user to shown (0/1 for a check box, the
+// selection of the choice, the composed mode for the remote-erase boxes):
+// its mirror in config takes the change at once, whatever the pager answers,
+// and the command that tells the pager follows. "auto Update" changes only
+// the tool, so it sends nothing.
+std::optional<DirectCommand> directCommand(const SettingBoxRow& row, int shown, ConfigRecord& config);
 
 }  // namespace direct

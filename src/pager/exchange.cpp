@@ -8,6 +8,8 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <hidapi.h>
+
 #include "mainwindow/TelvanorFrm.h"
 #include "mainwindow/log_view.h"
 #include "mainwindow/radio_check.h"
@@ -45,7 +47,7 @@ bool TelvanorFrm::SendCommand(const std::string& command) {
         DisconnectPager();
         return false;
     }
-    Link.ExchangeBusy = 1;
+    Link.ExchangeBusy = true;
 
     std::array<unsigned char, protocol::kReportLength> output{};
     std::memcpy(output.data() + 1, command.data(), command.size());
@@ -80,38 +82,29 @@ bool TelvanorFrm::SendCommand(const std::string& command) {
     }
 
     if (!replied) {
-        Link.ExchangeBusy = 0;
+        Link.ExchangeBusy = false;
         DisconnectPager();
         return false;
     }
 
     logLine(*this, WxRichTextRX, Link.ReplyText);
-    Link.ExchangeBusy = 0;
+    Link.ExchangeBusy = false;
     return true;
 }
 
+void TelvanorFrm::ClosePagerDevice() {
+    if (!Link.PagerDevice) return;
+    hid_close(Link.PagerDevice);
+    Link.PagerDevice = nullptr;
+}
+
 void TelvanorFrm::DisconnectPager() {
-    if (Link.PagerDevice) {
-        hid_close(Link.PagerDevice);
-        Link.PagerDevice = nullptr;
-    }
+    ClosePagerDevice();
 
-    for (wxWindow* control : std::initializer_list<wxWindow*>{
-             WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxCheckBoxSummer, WxEditFernloeschtext,
-             WxCheckBoxVibrationsmotor, WxCheckBoxLEDS, WxCheckBoxLadeEmpfang, WxCheckBoxAnbleiben,
-             WxEditPagername, WxButtonOeffnen, WxButtonSpeichern, WxButtonPagerPc, WxButtonPcPager,
-             WxCheckBoxGruppenmodus, WxEditPre1, WxEditPre2})
-        control->Disable();
-
-    for (wxWindow* control : std::initializer_list<wxWindow*>{
-             WxCheckBoxFLEmpfangen, WxCheckBoxFLSenden, WxChoiceSummer, WxEditPre1, WxEditPre2, WxCheckBoxDK,
-             WxStaticTextDK, WxStaticTextDKL, WxStaticTextDKR, WxPanelDK})
-        control->Hide();
-
-    WxGaugeDaten->Enable();
+    ApplyLinkActs(&LinkActs::disconnect);
     ShowConnectionState(0);
     // A closing window must not look for the pager again.
-    if (!CloseRequested) WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);
+    if (!ClosePending()) WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);
 }
 
 void TelvanorFrm::ShowConnectionState(int state) {
@@ -127,7 +120,7 @@ void TelvanorFrm::ShowConnectionState(int state) {
 }
 
 void TelvanorFrm::ReportTransferError() {
-    if (CloseRequested) return;
+    if (ClosePending()) return;
     wxMessageDialog(this, wxGetTranslation(wxString::FromUTF8("Die Datenübertragung ist fehlgeschlagen")),
                     wxGetTranslation(wxT("Fehler")), wxOK)
         .ShowModal();

@@ -27,34 +27,16 @@ ModelProfile profileFor(uint8_t firmwareIndex) {
     ModelProfile p{};
     p.recordCount = 32;
     p.gaugeRange = 48;
-    p.textLength = 26;
-    p.buzzerCheckBoxShown = true;
-    p.stayOn = Visibility::Unchanged;
-
-    if (firmwareIndex == 0) {
-        p.textLength = 18;
-        return p;
-    }
-    p.leds = p.chargingReception = p.vibration = true;
-    if (firmwareIndex == 1) return p;
-
-    // 3..19 never occur; they are version-only firmware like 2, whose column
-    // they share (the text limits treat 1..19 alike as well).
-    p.stayOn = Visibility::Shown;
+    p.textLength = firmwareIndex == 0 ? 18 : 26;
+    // 3..19 never occur; they are version-only firmware like 2 (the text
+    // limits treat 1..19 alike as well).
     if (firmwareIndex <= 19) return p;
 
     p.recordCount = 64;
     p.gaugeRange = 80;
-    p.buzzerCheckBoxShown = false;
-    p.buzzerChoiceShown = true;
     p.upperPagesShown = true;
     p.prefixesEnabled = true;
     p.threeChannelGroupShown = isThreeChannelModel(firmwareIndex);
-    if (firmwareIndex <= 29) return p;
-
-    // 30 and above: no LEDs and no buzzer control at all.
-    p.leds = false;
-    p.buzzerChoiceShown = false;
     return p;
 }
 

@@ -19,20 +19,12 @@ extern const VersionEntry kVersionTable[24];
 // 0 when no entry occurs in the reply.
 uint8_t detectFirmwareIndex(std::string_view reply);
 
-// What the window and the record take from a FirmwareIndex.
-enum class Visibility { Unchanged, Shown, Hidden };
-
+// What the window and the record take from a FirmwareIndex. The setting
+// boxes' rows say what each profile does to them (config/setting_boxes.h).
 struct ModelProfile {
     uint32_t recordCount;
     uint8_t textLength;
     int gaugeRange;
-    // enabled+shown when true, disabled+hidden when false
-    bool leds;
-    bool chargingReception;
-    bool vibration;
-    Visibility stayOn;  // Shown = enabled and shown
-    bool buzzerCheckBoxShown;
-    bool buzzerChoiceShown;
     bool upperPagesShown;   // page buttons 33..48 and 49..64
     bool prefixesEnabled;   // WxEditPre1/2 enabled (else unchanged)
     bool threeChannelGroupShown;  // else unchanged
@@ -40,8 +32,6 @@ struct ModelProfile {
 
 // Ranges decide: 3..19 get the profile of 2, 20..29 that of 20, 30 and above
 // that of 30; the three-channel models show their group besides.
-// WxCheckBoxGruppenmodus is disabled and hidden for every profile, so it has no
-// field here.
 ModelProfile profileFor(uint8_t firmwareIndex);
 
 }  // namespace firmware

@@ -6,6 +6,8 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <hidapi.h>
+
 #include "mainwindow/TelvanorFrm.h"
 #include "pager/learn_values.h"
 #include "pager/protocol.h"
@@ -15,8 +17,9 @@ namespace {
 
 constexpr int kLearnTickMs = 100;
 
+// The text comes translated: one with a number is formatted after the lookup.
 void showHint(TelvanorFrm& frame, const wxString& text) {
-    wxMessageDialog(&frame, wxGetTranslation(text), wxGetTranslation(wxT("Hinweis")), wxOK)
+    wxMessageDialog(&frame, text, wxGetTranslation(wxT("Hinweis")), wxOK)
         .ShowModal();
 }
 
@@ -34,7 +37,7 @@ void switchLearnModeOff(TelvanorFrm& frame) {
 // Stops the countdown before any box of learn mode, so no tick runs inside one.
 void stopLearnTimer(TelvanorFrm& frame) {
     frame.WxTimerLernen->Stop();
-    frame.Learn.LearnRunning = 0;
+    frame.Learn.LearnRunning = false;
 }
 
 void hideCountdown(TelvanorFrm& frame) {
@@ -94,17 +97,17 @@ void TelvanorFrm::WxButtonLernenClick(wxCommandEvent& event) {
     Config.LearnTarget = uint8_t(PageBase(Config.PageFlags) + (button - RowLearnButtons.begin()));
 
     if (!Link.PagerDevice) {
-        showHint(*this, wxT("Es ist kein Pager angeschlossen"));
+        showHint(*this, wxGetTranslation(wxT("Es ist kein Pager angeschlossen")));
         return;
     }
-    bool wasRunning = Learn.LearnRunning != 0;
+    bool wasRunning = Learn.LearnRunning;
     if (!SendCommand(protocol::kLearnModeOn) || !learnModeAccepted(Link.ReplyText, true)) {
         ReportTransferError();
         return;
     }
     // A report kept from an earlier learn mode belongs to no one now.
     if (!wasRunning) Link.PendingLearnReport.reset();
-    Learn.LearnRunning = 1;
+    Learn.LearnRunning = true;
     Learn.LearnTicks = learn::kTicksPerStep;
     WxStaticTextZeit->Show();
     WxGaugeLernen->Show();
@@ -129,7 +132,7 @@ void TelvanorFrm::WxTimerLernenTimer(wxTimerEvent&) {
     if (tick.timedOut) {
         stopLearnTimer(*this);
         switchLearnModeOff(*this);
-        showHint(*this, wxT("Die Einlernzeit ist abgelaufen. Es wurde kein Teilnehmer eingelernt"));
+        showHint(*this, wxGetTranslation(wxT("Die Einlernzeit ist abgelaufen. Es wurde kein Teilnehmer eingelernt")));
         hideCountdown(*this);
     } else {
         WxGaugeLernen->SetValue(int(Learn.LearnSeconds));

@@ -6,18 +6,21 @@
 #include <optional>
 #include <string>
 
-#include <hidapi.h>
-
 #include "pager/open_refusal.h"
 #include "pager/protocol.h"
+
+// hidapi's handle type, declared as hidapi does; only the files that talk to
+// the device include <hidapi.h>, not every file that sees the frame.
+struct hid_device_;
+typedef struct hid_device_ hid_device;
 
 struct LinkState {
     hid_device* PagerDevice = nullptr;  // connected exactly while set
     // A new number for every successful connect. A pager opened again may get
     // the handle of the one that went, so a connection is told by this alone.
     unsigned ConnectionSerial = 0;
-    int ExchangeBusy = 0;  // 1 while SendCommand runs an exchange
-    int QueryPending = 0;  // the query timer's first run is due
+    bool ExchangeBusy = false;  // while SendCommand runs an exchange
+    bool QueryPending = false;  // the query timer's first run is due
     std::array<unsigned char, protocol::kReportLength> InputReport{};
     std::string ReplyText;  // text of the last reply, up to its first NUL
     // A learn report that another reader took while learn mode waited; the
@@ -29,5 +32,5 @@ struct LinkState {
 struct LearnState {
     uint32_t LearnTicks = 10;
     uint32_t LearnSeconds = 10;
-    int LearnRunning = 0;  // 1 from a successful start until learn mode ends
+    bool LearnRunning = false;  // from a successful start until learn mode ends
 };

@@ -39,8 +39,8 @@ void showRepeaterClock(TelvanorFrm& frame, bool show) {
 }  // namespace
 
 void TelvanorFrm::WxTimerAbfrageTimer(wxTimerEvent& /*event*/) {
-    if (CloseRequested) return;
-    if (Link.QueryPending == 1) {
+    if (ClosePending()) return;
+    if (Link.QueryPending) {
         if (TransferOwnsLink()) {
             // Its reads would interleave with the transfer's commands and
             // overwrite what the user is sending; run once the transfer is over.
@@ -50,7 +50,7 @@ void TelvanorFrm::WxTimerAbfrageTimer(wxTimerEvent& /*event*/) {
         DetectFirmware();
         ReadDirectSettings();
         QueryRepeater();
-        Link.QueryPending = 0;
+        Link.QueryPending = false;
         WxTimerAbfrage->Start(5000, wxTIMER_ONE_SHOT);
     } else {
         showRepeaterClock(*this, false);
@@ -81,9 +81,7 @@ void TelvanorFrm::QueryRepeater() {
         }
     }
     // Whatever happened above, a lost link included.
-    for (wxWindow* control : std::initializer_list<wxWindow*>{WxButtonOeffnen, WxButtonSpeichern, WxButtonPagerPc,
-                                                              WxButtonPcPager, WxGaugeDaten})
-        control->Enable();
+    ApplyLinkActs(&LinkActs::queryDone);
 }
 
 void TelvanorFrm::WxButtonSysRepClick(wxCommandEvent& event) {

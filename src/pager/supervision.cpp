@@ -1,7 +1,8 @@
 // Finding and opening the pager, the connect timer and the link check.
 #include <cstdio>
-#include <initializer_list>
 #include <string>
+
+#include <hidapi.h>
 
 #include "mainwindow/TelvanorFrm.h"
 #include "pager/learn_report_keeper.h"
@@ -46,19 +47,11 @@ bool TelvanorFrm::OpenPager() {
 
 void TelvanorFrm::StartupAttempt() {
     if (!OpenPager()) {
-        for (wxWindow* control : std::initializer_list<wxWindow*>{
-                 WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxCheckBoxVibrationsmotor, WxCheckBoxLEDS,
-                 WxCheckBoxLadeEmpfang, WxCheckBoxSummer, WxCheckBoxGruppenmodus, WxEditFernloeschtext,
-                 WxEditPagername})
-            control->Disable();
-        for (wxWindow* control : std::initializer_list<wxWindow*>{
-                 WxCheckBoxFLSenden, WxCheckBoxFLEmpfangen, WxChoiceSummer, WxRadioButton33B48, WxRadioButton49B64,
-                 WxCheckBoxDK, WxStaticTextDK, WxStaticTextDKL, WxStaticTextDKR, WxPanelDK, WxEditPre1, WxEditPre2})
-            control->Hide();
+        ApplyLinkActs(&LinkActs::startWithout);
         WxTimerVerbinden->Start(100, wxTIMER_CONTINUOUS);
         return;
     }
-    Link.QueryPending = 1;
+    Link.QueryPending = true;
     DetectFirmware();
     ApplyTextLimits();
     WxTimerAbfrage->Start(100, wxTIMER_ONE_SHOT);
@@ -67,23 +60,16 @@ void TelvanorFrm::StartupAttempt() {
 void TelvanorFrm::WxTimerVerbindenTimer(wxTimerEvent& /*event*/) {
     // A closing window looks for no pager; one already open (a nested tick
     // after a reconnect) is not opened twice.
-    if (CloseRequested || Link.PagerDevice) {
+    if (ClosePending() || Link.PagerDevice) {
         WxTimerVerbinden->Stop();
         return;
     }
     if (!OpenPager()) return;
 
-    for (wxWindow* control : std::initializer_list<wxWindow*>{
-             WxCheckBoxBatteriespannung, WxCheckBoxFernloeschung, WxEditPagername, WxCheckBoxSummer,
-             WxEditFernloeschtext, WxCheckBoxVibrationsmotor, WxCheckBoxLEDS, WxCheckBoxLadeEmpfang, WxEditPre1,
-             WxEditPre2})
-        control->Enable();
     WxTimerVerbinden->Stop();
-    for (wxWindow* control : std::initializer_list<wxWindow*>{WxButtonOeffnen, WxButtonSpeichern, WxButtonPagerPc,
-                                                              WxButtonPcPager, WxGaugeDaten})
-        control->Enable();
+    ApplyLinkActs(&LinkActs::connect);
 
-    Link.QueryPending = 1;
+    Link.QueryPending = true;
     DetectFirmware();
     ApplyTextLimits();
     ReadDirectSettings();

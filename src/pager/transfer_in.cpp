@@ -61,7 +61,7 @@ void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& event) {
         }
     }
 
-    if (failed && !session.windowClosed()) ReportTransferError();
+    if (failed) ReportTransferError();
     RecordsToControls();
     WxGaugeDaten->SetValue(0);
 }

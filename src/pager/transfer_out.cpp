@@ -53,7 +53,7 @@ void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& event) {
             if (replied && setting.followedByReport) session.dropFurtherReport();
             if (replied && replyHolds(Link.ReplyText, setting.replyWords)) continue;
             if (setting.refusalReportedAtOnce) {
-                if (!session.windowClosed()) ReportTransferError();
+                ReportTransferError();
                 continue;
             }
             failed = true;
@@ -61,7 +61,7 @@ void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& event) {
         }
     }
 
-    if (!session.windowClosed()) {
+    if (!ClosePending()) {
         if (failed) {
             ReportTransferError();
         } else {

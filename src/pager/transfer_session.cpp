@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <hidapi.h>
 #include <wx/app.h>
 #include <wx/utils.h>
 
@@ -13,7 +14,7 @@ TransferSession::TransferSession(TelvanorFrm& frame, unsigned progressSteps)
       progressSteps_(progressSteps),
       connection_(frame.Link.ConnectionSerial),
       connectedAtStart_(frame.Link.PagerDevice != nullptr) {
-    frame_.TransferRunning = 1;
+    frame_.TransferRunning = true;
 }
 
 std::vector<TransferSession::Lock> TransferSession::lock(std::initializer_list<wxWindow*> windows) {
@@ -46,9 +47,9 @@ TransferSession::~TransferSession() {
     unlock(lockedPanels_);
     // A link lost meanwhile has set these buttons as it needs them.
     if (connectionKept()) unlock(lockedButtons_);
-    frame_.TransferRunning = 0;
+    frame_.TransferRunning = false;
     // The close handler only hid the window while the transfer still used it.
-    if (frame_.CloseRequested) frame_.Destroy();
+    if (frame_.ClosePending()) frame_.Destroy();
 }
 
 bool TransferSession::connectionKept() const {
@@ -91,4 +92,3 @@ void TransferSession::dropFurtherReport() {
     }
 }
 
-bool TransferSession::windowClosed() const { return frame_.CloseRequested != 0; }

@@ -34,9 +34,6 @@ public:
     // A text command's reply is followed by one further report: wait for it
     // and drop it.
     void dropFurtherReport();
-    // The window was closed during the transfer: no box may follow.
-    bool windowClosed() const;
-
     // A transfer with a pager that answers promptly ends sooner: greying the
     // panels for it would only flash the window, and took a third of its time.
     static constexpr std::chrono::milliseconds kLockDelay{1000};

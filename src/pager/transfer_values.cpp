@@ -138,28 +138,31 @@ char signalBitsEcho(std::string_view reply) {
 }
 
 uint8_t signalBitsFrom(uint8_t previous, uint8_t firmwareIndex, const SettingBoxes& boxes) {
-    unsigned bits = previous;
-    if (isVersionOnlyFirmware(firmwareIndex)) {
-        bits = boxes.buzzerBox ? (bits | 2u) : (bits & ~2u);
-    } else {
-        bits &= ~(2u | 8u);
-        if (boxes.buzzerChoice == 1) {
-            bits |= 8u;
-        } else if (boxes.buzzerChoice != 2) {
-            bits |= 2u;
-        }
-    }
-    bits = boxes.vibration ? (bits | 1u) : (bits & ~1u);
-    bits = boxes.leds ? (bits | 4u) : (bits & ~4u);
-    return uint8_t(bits);
+    return valueFromBoxes(PagerValue::SignalBits, previous, firmwareIndex, boxes);
 }
 
 uint8_t configBitsFrom(uint8_t previous, const SettingBoxes& boxes) {
-    unsigned bits = previous & ~7u;
-    if (boxes.chargingReception) bits |= 1u;
-    if (boxes.stayOn) bits |= 2u;
-    if (boxes.groupMode) bits |= 4u;
-    return uint8_t(bits);
+    return valueFromBoxes(PagerValue::ConfigBits, previous, 0, boxes);
+}
+
+std::optional<PagerValue> boxValueOf(Setting setting) {
+    switch (setting) {
+    case Setting::RemoteEraseMode: return PagerValue::RemoteEraseMode;
+    case Setting::ConfigBits: return PagerValue::ConfigBits;
+    case Setting::ThreeChannel: return PagerValue::ThreeChannel;
+    case Setting::BatteryDisplay: return PagerValue::BatteryDisplay;
+    case Setting::SignalBits: return PagerValue::SignalBits;
+    default: return std::nullopt;
+    }
+}
+
+uint8_t readValue(Setting read, std::string_view reply, const ConfigRecord& config) {
+    switch (read) {
+    case Setting::SignalBits: return config.SignalBits;
+    case Setting::ConfigBits: return config.ConfigBits;
+    case Setting::ThreeChannel: return config.ThreeChannel;
+    default: return uint8_t(protocol::valueDigit(reply));
+    }
 }
 
 std::vector<Setting> settingsWrites(uint8_t firmwareIndex) {
@@ -194,7 +197,8 @@ SettingCommand settingWrite(Setting write, const SettingBoxes& boxes,
     SettingCommand command;
     switch (write) {
     case Setting::BatteryDisplay:
-        command.command = protocol::formatBatteryDisplay(boxes.batteryDisplay);
+        command.command = protocol::formatBatteryDisplay(
+            valueFromBoxes(PagerValue::BatteryDisplay, 0, config.FirmwareIndex, boxes) != 0);
         command.replyWords = {"uebern", "Debug"};
         break;
     case Setting::SignalBits:
@@ -216,7 +220,7 @@ SettingCommand settingWrite(Setting write, const SettingBoxes& boxes,
         return textWrite(protocol::TextKey::RemoteEraseText, config.RemoteEraseText,
                          kMaxRemoteEraseTextLength, true);
     case Setting::ThreeChannel:
-        config.ThreeChannel = boxes.threeChannel ? 1 : 0;
+        config.ThreeChannel = valueFromBoxes(PagerValue::ThreeChannel, 0, config.FirmwareIndex, boxes);
         command.command = protocol::formatThreeChannelTransfer(config.ThreeChannel);
         command.replyWords = {"uebern", "Dreikanal"};
         command.refusalReportedAtOnce = true;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,11 @@ bool readReplyValid(Setting read, std::string_view reply);
 // configuration bits 0..2, a text cut to its limit, the three-channel switch,
 // the signal bits). The battery display has no field in the record.
 void applySettingRead(Setting read, std::string_view reply, ConfigRecord& config);
+
+// The value of the setting boxes that a setting carries, if any, and that
+// value as a valid reply gave it (after applySettingRead stored it).
+std::optional<PagerValue> boxValueOf(Setting setting);
+uint8_t readValue(Setting read, std::string_view reply, const ConfigRecord& config);
 
 // The character the receive log echoes after "v:" for a valid signal-bits
 // reply: the third after the colon.

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include <gtk/gtk.h>
+#include <hidapi.h>
 #include <unistd.h>
 
 #include "expect_box.h"

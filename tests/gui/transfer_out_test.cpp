@@ -1,4 +1,6 @@
 // "PC -> Pager" against the simulated pager.
+#include <hidapi.h>
+
 #include "transfer_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include <hidapi.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/weakref.h>
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+
+#include "config/setting_boxes.h"
 
 using namespace firmware;
 using namespace std::string_literals;
@@ -60,9 +63,20 @@ struct Expected {
     int textLength;
     int gaugeRange;
     bool leds, charging, vibration;
-    Visibility stayOn;
+    Act stayOn;
     bool buzzerCheckBox, buzzerChoice, upperPages, prefixes, threeChannel;
 };
+
+// What detection does to a setting box under this firmware.
+Act boxAct(const char* control, int index) {
+    for (const SettingBoxRow& row : kSettingBoxes)
+        if (std::strcmp(row.control, control) == 0) return row.byProfile[profileColumn(uint8_t(index))];
+    ADD_FAILURE() << control << " has no row";
+    return Act::Keep;
+}
+
+Act shownEnabled(bool on) { return on ? Act::EnableAndShow : Act::DisableAndHide; }
+Act shown(bool on) { return on ? Act::Show : Act::Hide; }
 
 void expectProfile(int index, const Expected& e) {
     SCOPED_TRACE("FirmwareIndex " + std::to_string(index));
@@ -71,19 +85,20 @@ void expectProfile(int index, const Expected& e) {
     EXPECT_EQ(p.textLength, e.textLength);
     EXPECT_EQ(p.gaugeRange, e.gaugeRange);
     EXPECT_EQ(p.gaugeRange, int(p.recordCount) + 16);
-    EXPECT_EQ(p.leds, e.leds);
-    EXPECT_EQ(p.chargingReception, e.charging);
-    EXPECT_EQ(p.vibration, e.vibration);
-    EXPECT_EQ(p.stayOn, e.stayOn);
-    EXPECT_EQ(p.buzzerCheckBoxShown, e.buzzerCheckBox);
-    EXPECT_EQ(p.buzzerChoiceShown, e.buzzerChoice);
+    EXPECT_EQ(boxAct("WxCheckBoxLEDS", index), shownEnabled(e.leds));
+    EXPECT_EQ(boxAct("WxCheckBoxLadeEmpfang", index), shownEnabled(e.charging));
+    EXPECT_EQ(boxAct("WxCheckBoxVibrationsmotor", index), shownEnabled(e.vibration));
+    EXPECT_EQ(boxAct("WxCheckBoxAnbleiben", index), e.stayOn);
+    EXPECT_EQ(boxAct("WxCheckBoxGruppenmodus", index), shownEnabled(false));
+    EXPECT_EQ(boxAct("WxCheckBoxSummer", index), shown(e.buzzerCheckBox));
+    EXPECT_EQ(boxAct("WxChoiceSummer", index), shown(e.buzzerChoice));
     EXPECT_EQ(p.upperPagesShown, e.upperPages);
     EXPECT_EQ(p.prefixesEnabled, e.prefixes);
     EXPECT_EQ(p.threeChannelGroupShown, e.threeChannel);
 }
 
-constexpr Visibility U = Visibility::Unchanged;
-constexpr Visibility S = Visibility::Shown;
+constexpr Act U = Act::Keep;
+constexpr Act S = Act::EnableAndShow;
 
 }  // namespace
 
