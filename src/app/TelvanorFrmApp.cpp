@@ -5,6 +5,8 @@
 #include "config/file_save.h"
 #include "mainwindow/TelvanorFrm.h"
 
+#include <wx/translation.h>
+
 void LimitIdleEvents() {
     // Sent to every control after each timer tick and each yield of a
     // transfer, they cost more than the tool's own work while it waits.
@@ -16,6 +18,13 @@ void UseDesktopLocale() {
     // wx keeps GTK from taking the locale itself at start.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
+    // wx's own words in GTK's dialogs (the filter's "Files (*.pag)") follow
+    // the desktop as GTK's do. The tool's texts are German and no catalog
+    // has them, so they stay as they are.
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(wxLANGUAGE_DEFAULT);
+    translations->AddStdCatalog();
+    wxTranslations::Set(translations);
 }
 
 bool TelvanorFrmApp::OnInit() {

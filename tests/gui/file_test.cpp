@@ -1,4 +1,5 @@
 // Saving and loading ".pag" files through the window.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -211,6 +212,8 @@ TEST_F(FileTest, NameWithoutExtensionGetsPag) {
 // Both dialogs' filters still read "*.pag" and list such files in any case
 // of the letters, as the home platform's dialogs do.
 TEST_F(FileTest, DialogsListPagFilesInAnyCase) {
+    const char* language = std::getenv("LANG");
+    const bool germanDesktop = language && std::string(language).rfind("de_DE", 0) == 0;
     put(path("a.pag"), "Pagername:x\r\n");
     load(path("a.pag"));
     save(path("b.pag"));
@@ -218,7 +221,8 @@ TEST_F(FileTest, DialogsListPagFilesInAnyCase) {
         SCOPED_TRACE(dialog->GetMessage().utf8_str());
         GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog->GetHandle()));
         ASSERT_NE(filter, nullptr);
-        EXPECT_STREQ(gtk_file_filter_get_name(filter), "Files (*.pag)");  // as wx labels "*.pag"
+        // As wx labels "*.pag", in the desktop's language.
+        EXPECT_STREQ(gtk_file_filter_get_name(filter), germanDesktop ? "Dateien (*.pag)" : "Files (*.pag)");
         const std::pair<const char*, bool> names[] = {{"konfig.pag", true},  {"KONFIG.PAG", true},
                                                       {"x.Pag", true},       {"konfig.txt", false},
                                                       {"konfig.pag.bak", false}, {"konfig", false}};
