@@ -2,7 +2,6 @@
 
 #include "mainwindow/TelvanorFrm.h"
 #include "mainwindow/control_ids.h"
-#include "mainwindow/text_convert.h"
 
 namespace {
 
@@ -11,17 +10,11 @@ constexpr std::array<std::array<int, 3>, 4> kPageFlags = {{{0, 0, 0}, {1, 0, 0},
 
 void showPage(TelvanorFrm& frame, int page) {
     ConfigRecord& config = frame.Config;
-    // GTK reports a click (or Space) on the button already selected too; a
-    // page change there would throw away the edits of the group calls and
-    // the four texts.
+    // GTK reports a click (or Space) on the button already selected too.
     if (PageBase(config.PageFlags) == unsigned(page) * 16) return;
-    // Only the texts of the page left are kept; the group calls and the four
-    // texts show the record's values again.
-    const unsigned oldBase = PageBase(config.PageFlags);
-    for (std::size_t row = 0; row < 16; ++row) {
-        setRecordText(config.TableTransmitterRecords[oldBase + row].messageText,
-                      FromWx(frame.RowTexts[row]->GetValue()));
-    }
+    // Every edit, not only the rows of the page left: the group calls and the
+    // four texts are shown anew from the record.
+    frame.ControlsToRecords();
     config.PageFlags = kPageFlags[page];
     frame.RecordsToControls();
     const unsigned newBase = PageBase(config.PageFlags);

@@ -24,6 +24,8 @@ void TelvanorFrm::ReadDirectSettings() {
         }
     }
 
-    if (failed) ReportTransferError();
+    // Shown before the box: a connect or a learn report inside it copies the
+    // window into the record first.
     RecordsToControls();
+    if (failed) ReportTransferError();
 }

@@ -64,6 +64,10 @@ void TelvanorFrm::WxTimerVerbindenTimer(wxTimerEvent& /*event*/) {
         WxTimerVerbinden->Stop();
         return;
     }
+    // Until a transfer has shown what it read, the record holds more than the
+    // window: the read-back's copy of the window would undo it. The timer
+    // goes on and connects once the transfer has ended.
+    if (TransferOwnsLink()) return;
     if (!OpenPager()) return;
 
     WxTimerVerbinden->Stop();

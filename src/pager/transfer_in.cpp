@@ -15,6 +15,8 @@ void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& event) {
     const std::size_t textLength = Config.TextLength;
     const uint8_t firmwareIndex = Config.FirmwareIndex;
     TransferSession session(*this, recordCount + kGroupCallCount);
+    // What the pager does not give keeps the window's edits.
+    ControlsToRecords();
     bool failed = false;
 
     for (unsigned n = 0; n < recordCount && !failed; ++n) {
@@ -61,7 +63,9 @@ void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& event) {
         }
     }
 
-    if (failed) ReportTransferError();
+    // Shown before the box: what was read must be on screen before anything
+    // can copy the window into the record again.
     RecordsToControls();
+    if (failed) ReportTransferError();
     WxGaugeDaten->SetValue(0);
 }

@@ -79,16 +79,23 @@ TEST_F(PagesTest, TypedTextsStayWithTheirPage) {
     }
 }
 
-// Only the entry texts are kept on a page change; the other edits show the
-// record's values again.
-TEST_F(PagesTest, PageChangeShowsGroupCallsAndTextsFromTheRecord) {
-    frame->GroupTexts[0]->ChangeValue(wxT("geändert"));
+// A page change takes every edit into the record, as a deletion does.
+TEST_F(PagesTest, PageChangeKeepsGroupCallsAndTexts) {
+    frame->GroupTexts[0]->ChangeValue(wxString::FromUTF8("geändert"));
     frame->GroupKeys[0]->SetSelection(9);
+    frame->GroupStations[3]->SetSelection(4);
     frame->WxEditPre1->ChangeValue(wxT("anders"));
+    frame->WxEditPagername->ChangeValue(wxT("Kantine"));
     choosePage(1);
-    EXPECT_EQ(frame->GroupTexts[0]->GetValue(), wxT("Station 1"));
-    EXPECT_EQ(frame->GroupKeys[0]->GetSelection(), 0);
-    EXPECT_EQ(frame->WxEditPre1->GetValue(), wxT("links"));
+    EXPECT_EQ(frame->GroupTexts[0]->GetValue(), wxString::FromUTF8("geändert"));
+    EXPECT_EQ(frame->GroupKeys[0]->GetSelection(), 9);
+    EXPECT_EQ(frame->GroupStations[3]->GetSelection(), 4);
+    EXPECT_EQ(frame->WxEditPre1->GetValue(), wxT("anders"));
+    EXPECT_EQ(recordTextOf(frame->Config.GroupCallRecords[0].messageText), "ge\xE4ndert");
+    EXPECT_EQ(frame->Config.GroupCallRecords[0].keyNumber, 10);
+    EXPECT_EQ(frame->Config.GroupCallRecords[3].stationNumber, 5);
+    EXPECT_EQ(frame->Config.PrefixLeft, "anders");
+    EXPECT_EQ(frame->Config.PagerName, "Kantine");
 }
 
 // GTK reports a click on the page button already selected, and Space on it

@@ -170,26 +170,26 @@ TEST_F(TransferTest, RefusedBuzzerChoiceReturnsToItsSelectionBeforeTheClick) {
     EXPECT_EQ(sim::commandCount() - sentBefore, 64u + 16u + 6u);
 }
 
-// The pager goes and comes back between two commands, and the new connection
-// gets the handle address of the old one: the transfer sends it nothing more.
+// The pager goes and comes back between two commands: it is not opened again
+// before the transfer has ended, and gets nothing of it.
 class ReopenedBetweenCommands : public TransferTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ReopenedBetweenCommands, RestOfTheTransferIsNotSent) {
     const bool reading = GetParam();
     TelvanorFrm& window = connect(pagerWith("V1.3"));
-    sim::reuseClosedHandles();
-    hid_device* const before = window.Link.PagerDevice;
-    hid_device* reopened = nullptr;
+    bool reopenedInside = false;
     {
         YieldWatcher watcher(window, [&](int yield) {
-            if (yield != 10) return;
-            sim::unplug();
-            wxTimerEvent check(*window.WxTimerPruefen);
-            window.WxTimerPruefenTimer(check);
-            sim::replug();
+            if (yield == 10) {
+                sim::unplug();
+                wxTimerEvent check(*window.WxTimerPruefen);
+                window.WxTimerPruefenTimer(check);
+                sim::replug();
+                sim::clearLog();
+            }
+            if (yield < 10) return;
             tickConnectTimer();
-            reopened = window.Link.PagerDevice;
-            sim::clearLog();
+            reopenedInside |= window.Link.PagerDevice != nullptr;
         });
         if (reading) {
             wxTEST_DIALOG(pagerToPc(), ErrorBox());
@@ -197,9 +197,10 @@ TEST_P(ReopenedBetweenCommands, RestOfTheTransferIsNotSent) {
             wxTEST_DIALOG(pcToPager(), ErrorBox());
         }
     }
-    ASSERT_EQ(reopened, before) << "the simulated pager gave the reopened pager a new address";
+    EXPECT_FALSE(reopenedInside);
     EXPECT_EQ(sim::commandLog(), std::vector<std::string>{});
-    EXPECT_EQ(window.Link.PagerDevice, reopened);
+    tickConnectTimer();
+    EXPECT_NE(window.Link.PagerDevice, nullptr);
     EXPECT_TRUE(window.WxButtonPcPager->IsEnabled());
 }
 

@@ -170,23 +170,34 @@ TEST_F(TransferTest, UnpluggedPagerFailsTheRestAndReconnectsLater) {
     EXPECT_EQ(sim::invalidHandleCalls(), 0);
 }
 
-// The pager comes back while the write still runs: the new connection gets
-// none of the commands meant for the pager that went.
-TEST_F(TransferTest, PagerReconnectedInsideAWriteGetsNoneOfItsCommands) {
+// The pager comes back while the write still runs: it is connected only once
+// the write has ended, and gets none of the commands meant for the pager that
+// went.
+TEST_F(TransferTest, PagerBackInsideAWriteIsConnectedAfterIt) {
     TelvanorFrm& window = connect(pagerWith("V1.3"));
     const int unplugAtYield = 32 + 3;
+    bool connectedInside = false;
     {
         YieldWatcher watcher(window, [&](int yield) {
             if (yield == 1) outlastLockDelay();
             if (yield == unplugAtYield) sim::unplug();
-            if (yield == unplugAtYield + 1) {
-                sim::replug();
-                sim::clearLog();
+            if (yield > unplugAtYield) {
+                if (yield == unplugAtYield + 1) {
+                    sim::replug();
+                    sim::clearLog();
+                }
                 tickConnectTimer();
+                connectedInside |= window.Link.PagerDevice != nullptr;
             }
         });
-        wxTEST_DIALOG(pcToPager(), ErrorBox());
+        wxTEST_DIALOG(pcToPager(), ErrorBox([&] {
+                          tickConnectTimer();
+                          connectedInside |= window.Link.PagerDevice != nullptr;
+                      }));
     }
+    EXPECT_FALSE(connectedInside);
+    EXPECT_EQ(sim::commandLog(), std::vector<std::string>{});
+    tickConnectTimer();
     ASSERT_NE(window.Link.PagerDevice, nullptr);
     const std::vector<std::string>& log = sim::commandLog();
     EXPECT_FALSE(log.empty());
