@@ -1,6 +1,9 @@
 #include "mainwindow/TelvanorFrm.h"
 
+#include <vector>
+
 #include "mainwindow/control_ids.h"
+#include "mainwindow/typing_limit.h"
 
 int BootloaderFlag = 0;
 
@@ -72,6 +75,12 @@ TelvanorFrm::TelvanorFrm(wxWindow* parent, wxWindowID id, const wxString& title,
                          const wxSize& size, long style) {
     Create(parent, id, title, pos, size, style, wxT("frame"));
     CreateGUIControls();
+    // A transfer takes the texts at its start and shows what it read at its
+    // end: what is typed in between would be lost or not sent.
+    std::vector<wxTextCtrl*> texts(RowTexts.begin(), RowTexts.end());
+    texts.insert(texts.end(), GroupTexts.begin(), GroupTexts.end());
+    texts.insert(texts.end(), {WxEditPagername, WxEditFernloeschtext, WxEditPre1, WxEditPre2});
+    for (wxTextCtrl* text : texts) SetInputLock(*text, [this] { return TransferOwnsLink(); });
 }
 
 // The timers are not windows: they go with the window so that no tick can

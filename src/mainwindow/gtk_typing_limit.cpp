@@ -8,7 +8,9 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "config/cp1252.h"
 #include "mainwindow/typing_limit.h"
@@ -18,8 +20,11 @@ namespace {
 const char kLimitKey[] = "telvanor-typing-limit";
 
 struct Limit {
+    explicit Limit(GtkEntry* owner) : entry(owner) {}
+    GtkEntry* entry;
     unsigned long maxLength = 0;  // 0: no limit
     bool programChange = false;
+    std::function<bool()> locked;  // while it holds, the user changes nothing
     // The text's length before the deletion that begins the edit under way
     // (typing over a selection, overwrite mode, a paste or drop over a
     // selection); -1 when no edit is under way. GTK makes such an edit's
@@ -27,6 +32,16 @@ struct Limit {
     // loop turns to anything else.
     glong lengthBeforeEdit = -1;
     guint editEnd = 0;  // the source that marks that
+    // How the field stood before that edit, so that an edit that brings
+    // nothing in can be undone whole: the text it deleted and where, and the
+    // caret and the other end of the selection.
+    std::string deleted;
+    gint deletedAt = 0;
+    gint caretBefore = 0;
+    gint boundBefore = 0;
+    // The edit brought nothing in: once GTK has placed the caret after it,
+    // caret and selection go back.
+    bool putBackSelection = false;
     // A drag within this field that moves its text: the field deletes the
     // dragged text once the drop is in.
     bool movingWithin = false;
@@ -41,6 +56,8 @@ Limit* limitOf(GtkEntry* entry) {
     return entry ? static_cast<Limit*>(g_object_get_data(G_OBJECT(entry), kLimitKey)) : nullptr;
 }
 
+bool lockedNow(const Limit& limit) { return limit.locked && limit.locked(); }
+
 // What the field takes of an offered text at this moment, as UTF-8; `whole`
 // when that is all of it.
 struct Accepted {
@@ -53,6 +70,10 @@ struct Accepted {
 // the code page holds; then what the field can store; then what fits.
 Accepted acceptedOf(GtkEditable* editable, const Limit& limit, const gchar* text, gint length) {
     Accepted accepted;
+    if (lockedNow(limit)) {
+        accepted.refused = true;
+        return accepted;
+    }
     gchar* composed = g_utf8_normalize(text, length, G_NORMALIZE_NFC);
     if (!composed) {
         accepted.refused = true;  // not UTF-8
@@ -82,10 +103,25 @@ Accepted acceptedOf(GtkEditable* editable, const Limit& limit, const gchar* text
     return accepted;
 }
 
+// Puts back what the edit under way deleted (a selection typed, pasted or
+// dropped over, the character overwritten) and, once the edit is over, the
+// caret and the selection: the edit brought nothing in.
+void undoEdit(GtkEditable* editable, Limit& limit) {
+    if (!limit.editEnd) return;  // nothing deleted, nothing moved
+    if (!limit.deleted.empty()) {
+        gint at = limit.deletedAt;
+        limit.programChange = true;
+        gtk_editable_insert_text(editable, limit.deleted.data(), gint(limit.deleted.size()), &at);
+        limit.programChange = false;
+        limit.deleted.clear();
+    }
+    limit.putBackSelection = true;
+}
+
 void onInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer data) {
     auto* limit = static_cast<Limit*>(data);
     if (limit->programChange) return;
-    if (limit->movingWithin) {
+    if (limit->movingWithin && !lockedNow(*limit)) {
         // The field's own text, moved: nothing new comes in, and the text
         // grows no longer than it was once the drag has deleted the original.
         limit->movingWithin = false;
@@ -96,7 +132,10 @@ void onInsertText(GtkEditable* editable, const gchar* text, gint length, gint* p
     g_signal_stop_emission_by_name(editable, "insert-text");
     // As at a full field: the user hears that not all of it went in.
     gtk_widget_error_bell(GTK_WIDGET(editable));
-    if (accepted.text.empty()) return;
+    if (accepted.text.empty()) {
+        undoEdit(editable, *limit);
+        return;
+    }
     // GTK has already removed the selection the text replaces; the caller
     // places the caret after what went in through `position`.
     limit->programChange = true;  // the accepted text passes this handler
@@ -108,16 +147,38 @@ gboolean endEdit(gpointer data) {
     auto* limit = static_cast<Limit*>(data);
     limit->lengthBeforeEdit = -1;
     limit->editEnd = 0;
+    limit->deleted.clear();
+    if (limit->putBackSelection) {
+        limit->putBackSelection = false;
+        gtk_editable_select_region(GTK_EDITABLE(limit->entry), limit->boundBefore, limit->caretBefore);
+    }
     return G_SOURCE_REMOVE;
 }
 
 void onDeleteText(GtkEditable* editable, gint start, gint end, gpointer data) {
     auto* limit = static_cast<Limit*>(data);
-    if (limit->programChange || start == end || limit->lengthBeforeEdit >= 0) return;
-    limit->lengthBeforeEdit = gtk_entry_get_text_length(GTK_ENTRY(editable));
-    // Ahead of the next input event: a plain deletion (Backspace, Delete, a
-    // cut) frees no room for what is typed after it.
-    limit->editEnd = g_idle_add_full(G_PRIORITY_HIGH, endEdit, limit, nullptr);
+    if (limit->programChange || start == end) return;
+    const bool locked = lockedNow(*limit);
+    if (limit->lengthBeforeEdit < 0) {
+        limit->lengthBeforeEdit = gtk_entry_get_text_length(GTK_ENTRY(editable));
+        if (end < 0) end = gint(limit->lengthBeforeEdit);
+        if (end < start) std::swap(start, end);
+        if (!locked) {
+            gchar* deleted = gtk_editable_get_chars(editable, start, end);
+            limit->deleted = deleted ? deleted : "";
+            g_free(deleted);
+        }
+        limit->deletedAt = start;
+        limit->caretBefore = gtk_editable_get_position(editable);
+        g_object_get(editable, "selection-bound", &limit->boundBefore, nullptr);
+        // Ahead of the next input event: a plain deletion (Backspace, Delete,
+        // a cut) frees no room for what is typed after it.
+        limit->editEnd = g_idle_add_full(G_PRIORITY_HIGH, endEdit, limit, nullptr);
+    }
+    if (locked) {
+        g_signal_stop_emission_by_name(editable, "delete-text");
+        gtk_widget_error_bell(GTK_WIDGET(editable));
+    }
 }
 
 // A drag within the field that moves a word moves it whole. A text dropped
@@ -145,14 +206,47 @@ void afterDragDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelection
     static_cast<Limit*>(user)->movingWithin = false;
 }
 
-}  // namespace
+// Locked, the field refuses input already where it is asked for: a text
+// that comes later (from the clipboard, an input method or a drop) would
+// otherwise arrive once the lock has ended.
+bool refusedAtRequest(GtkWidget* widget, const Limit& limit) {
+    if (!lockedNow(limit)) return false;
+    gtk_widget_error_bell(widget);
+    return true;
+}
 
-void SetTypingLimit(wxTextCtrl& field, unsigned long maxLength) {
+// Keys that carry text or delete it; shortcuts (Ctrl, Alt) and the keys that
+// only move the caret or the selection go on.
+gboolean onKeyPress(GtkWidget* widget, GdkEventKey* key, gpointer data) {
+    const bool shortcut = key->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK);
+    const gunichar c = gdk_keyval_to_unicode(key->keyval);  // Tab, Return, Escape: control characters
+    const bool edits = (!shortcut && c >= 0x20 && c != 0x7F) || key->keyval == GDK_KEY_BackSpace ||
+                       key->keyval == GDK_KEY_Delete || key->keyval == GDK_KEY_KP_Delete;
+    return edits && refusedAtRequest(widget, *static_cast<Limit*>(data));
+}
+
+void onPasteClipboard(GtkEntry* entry, gpointer data) {
+    if (refusedAtRequest(GTK_WIDGET(entry), *static_cast<Limit*>(data)))
+        g_signal_stop_emission_by_name(entry, "paste-clipboard");
+}
+
+gboolean onButtonPress(GtkWidget* widget, GdkEventButton* button, gpointer data) {
+    return button->button == GDK_BUTTON_MIDDLE && refusedAtRequest(widget, *static_cast<Limit*>(data));
+}
+
+gboolean onDragDrop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time, gpointer data) {
+    if (!refusedAtRequest(widget, *static_cast<Limit*>(data))) return FALSE;
+    gtk_drag_finish(context, FALSE, FALSE, time);
+    return TRUE;
+}
+
+// The field's filter, set up on first use.
+Limit* filterOf(wxTextCtrl& field) {
     GtkEntry* entry = entryOf(field);
-    if (!entry) return;
+    if (!entry) return nullptr;
     Limit* limit = limitOf(entry);
     if (!limit) {
-        limit = new Limit;
+        limit = new Limit(entry);
         g_object_set_data_full(G_OBJECT(entry), kLimitKey, limit, [](gpointer p) {
             auto* gone = static_cast<Limit*>(p);
             if (gone->editEnd) g_source_remove(gone->editEnd);
@@ -162,11 +256,25 @@ void SetTypingLimit(wxTextCtrl& field, unsigned long maxLength) {
         g_signal_connect(entry, "delete-text", G_CALLBACK(onDeleteText), limit);
         g_signal_connect(entry, "drag-data-received", G_CALLBACK(onDragDataReceived), limit);
         g_signal_connect_after(entry, "drag-data-received", G_CALLBACK(afterDragDataReceived), limit);
+        g_signal_connect(entry, "key-press-event", G_CALLBACK(onKeyPress), limit);
+        g_signal_connect(entry, "paste-clipboard", G_CALLBACK(onPasteClipboard), limit);
+        g_signal_connect(entry, "button-press-event", G_CALLBACK(onButtonPress), limit);
+        g_signal_connect(entry, "drag-drop", G_CALLBACK(onDragDrop), limit);
         // No emoji picker (Ctrl+. and the context menu's "Insert Emoji"):
         // the code page holds no emoji.
         gtk_entry_set_input_hints(entry, GtkInputHints(gtk_entry_get_input_hints(entry) | GTK_INPUT_HINT_NO_EMOJI));
     }
-    limit->maxLength = maxLength;
+    return limit;
+}
+
+}  // namespace
+
+void SetTypingLimit(wxTextCtrl& field, unsigned long maxLength) {
+    if (Limit* limit = filterOf(field)) limit->maxLength = maxLength;
+}
+
+void SetInputLock(wxTextCtrl& field, std::function<bool()> locked) {
+    if (Limit* limit = filterOf(field)) limit->locked = std::move(locked);
 }
 
 unsigned long TypingLimitOf(wxTextCtrl& field) {

@@ -2,7 +2,10 @@
 // the Windows edit control's does), it is the typing limit itself.
 #include "mainwindow/typing_limit.h"
 
+#include <utility>
+
 #include <wx/clntdata.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -24,3 +27,25 @@ unsigned long TypingLimitOf(wxTextCtrl& field) {
 }
 
 void ShowProgramText(wxTextCtrl& field, const wxString& text) { field.ChangeValue(text); }
+
+// The native control's ways in that change its text: characters (typed or
+// from an input method), Backspace and Delete, paste and cut.
+void SetInputLock(wxTextCtrl& field, std::function<bool()> locked) {
+    auto refuse = [locked = std::move(locked)](wxEvent& event) {
+        if (!locked()) {
+            event.Skip();
+            return;
+        }
+        wxBell();
+    };
+    field.Bind(wxEVT_CHAR, [refuse](wxKeyEvent& key) {
+        const int code = key.GetKeyCode();
+        if (key.GetUnicodeKey() != WXK_NONE || code == WXK_BACK || code == WXK_DELETE) {
+            refuse(key);
+        } else {
+            key.Skip();
+        }
+    });
+    field.Bind(wxEVT_TEXT_PASTE, refuse);
+    field.Bind(wxEVT_TEXT_CUT, refuse);
+}

@@ -9,8 +9,12 @@
 // control characters and characters that have no Windows-1252 byte (see
 // cp1252::enteredText), so that what it shows is what is stored and sent. A
 // text that the program puts into the field through ShowProgramText is shown
-// and read back whole, however long.
+// and read back whole, however long. An edit of which the field takes nothing
+// (a paste, drop or overwrite of refused characters only) leaves the field's
+// text, selection and caret as they were.
 #pragma once
+
+#include <functional>
 
 #include <wx/string.h>
 #include <wx/textctrl.h>
@@ -25,3 +29,9 @@ unsigned long TypingLimitOf(wxTextCtrl& field);
 // Puts the program's own value into the field, whole whatever the limit, and
 // raises no text event (as ChangeValue).
 void ShowProgramText(wxTextCtrl& field, const wxString& text);
+
+// While `locked` holds, the field takes no input from the user at all: nothing
+// typed, pasted, dropped or committed comes in, and nothing is deleted or cut.
+// The user hears the error bell, as at a full field. The program's own texts
+// still come in.
+void SetInputLock(wxTextCtrl& field, std::function<bool()> locked);

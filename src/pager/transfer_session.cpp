@@ -44,6 +44,9 @@ void TransferSession::lockPanels() {
 }
 
 TransferSession::~TransferSession() {
+    // Input given while the transfer ran meets its refusal, however late the
+    // window takes it: after the last command it has not let events run.
+    wxYield();
     unlock(lockedPanels_);
     // A link lost meanwhile has set these buttons as it needs them.
     if (connectionKept()) unlock(lockedButtons_);

@@ -1,9 +1,10 @@
 // One whole-configuration transfer on the main window. While a session lives
 // the window knows that a transfer runs, so the handlers that would interleave
-// commands or record changes with it refuse; a transfer that goes on for
-// longer than a second also greys their panels. Its exchanges let pending
-// events run first, as the window must stay operable, and never reach a pager
-// that was connected after the transfer began.
+// commands or record changes with it refuse, and the text fields take no
+// input (the session ends after the transfer has shown its result). A
+// transfer that goes on for longer than a second also greys their panels. Its
+// exchanges let pending events run first, as the window must stay operable,
+// and never reach a pager that was connected after the transfer began.
 #pragma once
 
 #include <chrono>
@@ -18,7 +19,8 @@ class TransferSession {
 public:
     // progressSteps: the gauge's full value (records in use plus group calls).
     TransferSession(TelvanorFrm& frame, unsigned progressSteps);
-    // Re-enables greyed panels; destroys the window if it was closed meanwhile.
+    // Lets the input given meanwhile be refused; re-enables greyed panels;
+    // destroys the window if it was closed meanwhile.
     ~TransferSession();
     TransferSession(const TransferSession&) = delete;
     TransferSession& operator=(const TransferSession&) = delete;

@@ -8,6 +8,7 @@
 
 #include <gdk/gdk.h>
 
+#include "mainwindow/typing_limit.h"
 #include "pager/transfer_session.h"
 #include "real_input.h"
 #include "transfer_fixture.h"
@@ -110,9 +111,10 @@ TEST_P(ClickDuringTransfer, SendsNothingAndPutsTheControlBack) {
     {
         YieldWatcher watcher(window, [&](int yield) {
             if (yield != 5) return;
-            window.RowTexts[0]->ChangeValue(wxT("getippt"));
-            window.GroupTexts[0]->ChangeValue(wxT("getippt"));
-            window.WxEditPagername->ChangeValue(wxT("Pager:getippt"));
+            // The fields take no typing now; the program's own texts still come in.
+            ShowProgramText(*window.RowTexts[0], wxT("getippt"));
+            ShowProgramText(*window.GroupTexts[0], wxT("getippt"));
+            ShowProgramText(*window.WxEditPagername, wxT("Pager:getippt"));
             for (wxWindow* control : controls) {
                 const auto before = shownStates(controls);
                 const ConfigRecord recordBefore = window.Config;

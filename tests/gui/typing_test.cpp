@@ -3,6 +3,7 @@
 // limit; what the program shows stays whole.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/config_record.h"
 #include "mainwindow/text_convert.h"
@@ -183,6 +184,42 @@ TEST_F(TypingTest, ReplacingInAFieldOverItsLimitTakesTheNewCharacters) {
         EXPECT_EQ(field->GetValue(), wxString::FromUTF8(c.after));
     }
     input(field, "key Insert");  // overwrite mode off again
+}
+
+// An edit of which the field takes nothing leaves text, selection and caret
+// as they were; one of which it takes a part puts that part in.
+TEST_F(TypingTest, RefusedEditChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* clipboard;          // UTF-8
+        std::vector<std::string> keys;  // xdotool's arguments, one call each
+        const char* after;              // UTF-8
+        long selectedFrom, selectedTo, caret;
+    };
+    const char* const refused = "type \xC5\x81";  // Ł
+    const Case cases[] = {
+        {"control characters pasted over all", "\x01\x02", {"key ctrl+a ctrl+v"}, "Kasse", 0, 5, 5},
+        {"refused character typed over a selection", "", {"key Home shift+Right shift+Right", refused}, "Kasse", 0, 2,
+         2},
+        {"refused character in overwrite mode", "", {"key Home Right Insert", refused, "key Insert"}, "Kasse", 1, 1, 1},
+        {"partly accepted paste over all", "\x01" "Bar\x02", {"key ctrl+a ctrl+v"}, "Bar", 3, 3, 3},
+        {"refused, then accepted in overwrite mode", "", {"key Home Right Insert", refused, "type X", "key Insert"},
+         "KXsse", 2, 2, 2},
+    };
+    wxTextCtrl* field = frame->RowTexts[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(putOnClipboard(wxString::FromUTF8(c.clipboard)));
+        field->ChangeValue(wxT("Kasse"));
+        clickInto(field);
+        for (const std::string& keys : c.keys) input(field, keys);
+        EXPECT_EQ(field->GetValue(), wxString::FromUTF8(c.after));
+        long from = -1, to = -1;
+        field->GetSelection(&from, &to);
+        EXPECT_EQ(from, c.selectedFrom);
+        EXPECT_EQ(to, c.selectedTo);
+        EXPECT_EQ(field->GetInsertionPoint(), c.caret);
+    }
 }
 
 // Presses the left button on the field's first characters (selected by the
