@@ -25,6 +25,12 @@ void setRecordText(RecordText& field, std::string_view text, std::size_t maxLeng
     std::fill(field.begin() + n, field.end(), uint8_t(0));
 }
 
+std::string blankControlBytes(std::string_view text) {
+    std::string blanked(text.substr(0, text.find('\0')));
+    std::replace_if(blanked.begin(), blanked.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    return blanked;
+}
+
 void applyConstructionDefaults(ConfigRecord& config) {
     for (std::size_t i = 0; i < config.GroupCallRecords.size(); ++i) {
         GroupCallRecord& group = config.GroupCallRecords[i];

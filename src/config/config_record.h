@@ -76,6 +76,10 @@ std::string recordTextOf(const RecordText& field);
 void setRecordText(RecordText& field, std::string_view text,
                    std::size_t maxLength = kMaxRecordTextLength);
 
+// A text as the pager gets it in a command, up to its first NUL: a control
+// byte (below 0x20) goes as a blank, every other byte unchanged.
+std::string blankControlBytes(std::string_view text);
+
 // The record's state at window construction: group call n gets "Station n",
 // key n, station 1; every table-transmitter entry is empty with an empty text.
 void applyConstructionDefaults(ConfigRecord& config);

@@ -34,10 +34,12 @@ void TelvanorFrm::RecordsToControls() {
         GroupKeys[row]->SetSelection(selectionFor(group.keyNumber, GroupKeys[row]->GetCount()));
         GroupStations[row]->SetSelection(selectionFor(group.stationNumber, GroupStations[row]->GetCount()));
     }
-    ShowProgramText(*WxEditFernloeschtext, ToWx(Config.RemoteEraseText));
-    ShowProgramText(*WxEditPagername, ToWx(Config.PagerName));
-    ShowProgramText(*WxEditPre1, ToWx(Config.PrefixLeft));
-    ShowProgramText(*WxEditPre2, ToWx(Config.PrefixRight));
+    // These texts go to the pager with their control bytes blanked: the
+    // fields show them so, and the record and the file take them back so.
+    ShowProgramText(*WxEditFernloeschtext, ToWx(blankControlBytes(Config.RemoteEraseText)));
+    ShowProgramText(*WxEditPagername, ToWx(blankControlBytes(Config.PagerName)));
+    ShowProgramText(*WxEditPre1, ToWx(blankControlBytes(Config.PrefixLeft)));
+    ShowProgramText(*WxEditPre2, ToWx(blankControlBytes(Config.PrefixRight)));
 }
 
 void TelvanorFrm::ControlsToRecords() {

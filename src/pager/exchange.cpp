@@ -60,6 +60,7 @@ bool TelvanorFrm::SendCommand(const std::string& command) {
     }
 
     logLine(*this, WxRichTextTX, command);
+    Link.RecentCommands = {command, Link.RecentCommands[0]};
 
     bool replied = false;
     if (hid_write(device, output.data(), output.size()) >= 0) {
@@ -68,8 +69,9 @@ bool TelvanorFrm::SendCommand(const std::string& command) {
             const int count =
                 hid_read_timeout(device, Link.InputReport.data(), Link.InputReport.size(), kReplyPollMs);
             if (count > 0) {
-                // No command is answered by a learn report: a call button
-                // pressed meanwhile is kept for learn mode, the wait goes on.
+                // While learn mode waits, a call button pressed meanwhile is
+                // kept for it and the wait goes on; any other report, and
+                // every report outside learn mode, is the reply.
                 if (keepLearnReport(Link, Learn, count)) continue;
                 Link.ReplyText = protocol::reportText(Link.InputReport.data(), count);
                 replied = true;

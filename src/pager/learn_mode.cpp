@@ -1,6 +1,8 @@
 // Learn mode: the pager waits for a call button, the tool counts the learn time
 // down and stores the reported id in the entry of the pressed "Lernen" button.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 #include <wx/intl.h>
@@ -9,6 +11,7 @@
 #include <hidapi.h>
 
 #include "mainwindow/TelvanorFrm.h"
+#include "pager/learn_report_keeper.h"
 #include "pager/learn_values.h"
 #include "pager/protocol.h"
 #include "pager/report_text.h"
@@ -28,10 +31,14 @@ bool learnModeAccepted(const std::string& reply, bool on) {
            protocol::replyContains(reply, on ? "Lernmodus" : "Lernmodus : 0");
 }
 
+// The pager may report a press before it answers the off command: learn mode
+// waits until the answer is in, so the exchange keeps that press for it
+// instead of taking it for the answer.
 void switchLearnModeOff(TelvanorFrm& frame) {
-    if (!frame.SendCommand(protocol::kLearnModeOff) ||
-        !learnModeAccepted(frame.Link.ReplyText, false))
-        frame.ReportTransferError();
+    const bool accepted =
+        frame.SendCommand(protocol::kLearnModeOff) && learnModeAccepted(frame.Link.ReplyText, false);
+    frame.Learn.LearnRunning = false;
+    if (!accepted) frame.ReportTransferError();
 }
 
 // Stops the countdown before any box of learn mode, so no tick runs inside one.
@@ -47,14 +54,18 @@ void hideCountdown(TelvanorFrm& frame) {
     frame.WxStaticTextZeit->Hide();
 }
 
-void handleLearnReport(TelvanorFrm& frame, const std::string& report) {
-    stopLearnTimer(frame);
+std::optional<std::string> takeKeptReport(LinkState& link) {
+    std::optional<std::string> report = std::move(link.PendingLearnReport);
+    link.PendingLearnReport.reset();
+    return report;
+}
+
+// Learn mode is over on the pager: the id goes to the target, unless an entry
+// holds it already.
+void teachId(TelvanorFrm& frame, const std::array<uint8_t, 5>& id) {
     // Only the id is learned: what the user typed since "Lernen" was pressed
     // must survive the RecordsToControls below.
     frame.ControlsToRecords();
-    const std::array<uint8_t, 5> id = protocol::parseLearnReport(report);
-    // The pager leaves learn mode either way; a failed switch still keeps the id.
-    switchLearnModeOff(frame);
     ConfigRecord& config = frame.Config;
     if (auto holder = learn::findEntryWithId(config.TableTransmitterRecords, config.RecordCount, id)) {
         showHint(frame, wxString::Format(wxGetTranslation(wxT(
@@ -67,22 +78,30 @@ void handleLearnReport(TelvanorFrm& frame, const std::string& report) {
     frame.RecordsToControls();
 }
 
+void handleLearnReport(TelvanorFrm& frame, const std::string& report) {
+    frame.WxTimerLernen->Stop();
+    const std::array<uint8_t, 5> id = protocol::parseLearnReport(report);
+    // The pager leaves learn mode either way; a failed switch still keeps the id.
+    switchLearnModeOff(frame);
+    // A second press that met the off command has no entry to go to.
+    takeKeptReport(frame.Link);
+    teachId(frame, id);
+}
+
 // A learn report that another reader kept comes first; then the device, and
 // only while it is open.
 void pollForLearnReport(TelvanorFrm& frame) {
     LinkState& link = frame.Link;
-    std::string report;
-    if (link.PendingLearnReport) {
-        report = *link.PendingLearnReport;
-        link.PendingLearnReport.reset();
-    } else {
-        if (!link.PagerDevice) return;
-        int count = hid_read(link.PagerDevice, link.InputReport.data(), link.InputReport.size());
-        if (count <= 0) return;
-        report = protocol::reportText(link.InputReport.data(), count);
+    if (std::optional<std::string> kept = takeKeptReport(link)) {
+        link.ReplyText = *kept;
+        handleLearnReport(frame, *kept);
+        return;
     }
-    link.ReplyText = report;
-    if (protocol::isLearnReport(report)) handleLearnReport(frame, report);
+    if (!link.PagerDevice) return;
+    int count = hid_read(link.PagerDevice, link.InputReport.data(), link.InputReport.size());
+    if (count <= 0) return;
+    link.ReplyText = protocol::reportText(link.InputReport.data(), count);
+    if (isCallButtonPress(link, link.ReplyText)) handleLearnReport(frame, link.ReplyText);
 }
 
 }  // namespace
@@ -130,8 +149,13 @@ void TelvanorFrm::WxTimerLernenTimer(wxTimerEvent&) {
     }
     learn::TickOutcome tick = learn::advanceCountdown(Learn.LearnTicks, Learn.LearnSeconds);
     if (tick.timedOut) {
-        stopLearnTimer(*this);
+        WxTimerLernen->Stop();
         switchLearnModeOff(*this);
+        // A press that the pager reported before its answer came in time.
+        if (std::optional<std::string> kept = takeKeptReport(Link)) {
+            teachId(*this, protocol::parseLearnReport(*kept));
+            return;
+        }
         showHint(*this, wxGetTranslation(wxT("Die Einlernzeit ist abgelaufen. Es wurde kein Teilnehmer eingelernt")));
         hideCountdown(*this);
     } else {

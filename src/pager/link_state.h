@@ -23,6 +23,9 @@ struct LinkState {
     bool QueryPending = false;  // the query timer's first run is due
     std::array<unsigned char, protocol::kReportLength> InputReport{};
     std::string ReplyText;  // text of the last reply, up to its first NUL
+    // The last two commands written, newest first: a report that one of them
+    // brings (a reply, the echo of a text setting) is never a call-button press.
+    std::array<std::string, 2> RecentCommands;
     // A learn report that another reader took while learn mode waited; the
     // learn poll takes it from here so that no pressed call button is lost.
     std::optional<std::string> PendingLearnReport;
@@ -32,5 +35,7 @@ struct LinkState {
 struct LearnState {
     uint32_t LearnTicks = 10;
     uint32_t LearnSeconds = 10;
-    bool LearnRunning = false;  // from a successful start until learn mode ends
+    // From a successful start until the pager has answered the off command:
+    // the pager may report a press until then.
+    bool LearnRunning = false;
 };

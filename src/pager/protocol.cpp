@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace protocol {
 
@@ -71,7 +72,7 @@ std::string recordFrame(std::string_view prefix, std::string_view text, std::str
     std::string command;
     command.reserve(fixed + text.size());
     command.append(prefix);
-    for (char c : text) command.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
+    command.append(blankControlBytes(text));
     command.append(suffix);
     return command;
 }
@@ -138,8 +139,10 @@ TextSetKey textSetKey(TextKey key) {
 std::string formatTextSet(TextKey key, std::string_view text) {
     TextSetKey k = textSetKey(key);
     // Each limit fills one report exactly; a longer text would be cut by the
-    // report anyway, so cut it here where it is visible.
-    return std::string(k.command).append(cString(text).substr(0, k.maxLength));
+    // report anyway, so cut it here where it is visible. A CR would end the
+    // text that the pager lists back, and the window shows these texts
+    // blanked too.
+    return std::string(k.command).append(blankControlBytes(cString(text).substr(0, k.maxLength)));
 }
 
 std::string_view textSetReplyWord(TextKey key) {
@@ -254,6 +257,56 @@ RecordReply parseRecordReply(std::string_view reply, std::size_t textLength) {
 
 bool isLearnReport(std::string_view report) {
     return replyContains(report, "empfangen") && replyContains(report, "Adresse:");
+}
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// The word a list reply must hold; empty for a key the tool never lists.
+std::string_view listReplyWord(std::string_view key) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kWords{{
+        {"Modus_Fernloeschung", "Fernloeschung"},
+        {"Text_Fernloeschung", "Text_Fernloeschung"},
+        {"Text_Prefix1", "Text_Prefix1"},
+        {"Text_Prefix2", "Text_Prefix2"},
+        {"Adresstext", "Adresstext"},
+        {"Modus_Dreikanal", "Dreikanal"},
+        {"Debug", "Debug"},
+        {"E_Vibration", "E_Vibration"},
+        {"Konfiguration", "Konfiguration"},
+    }};
+    for (const auto& [listed, word] : kWords)
+        if (key == listed) return word;
+    return {};
+}
+
+}  // namespace
+
+bool answersCommand(std::string_view command, std::string_view report) {
+    command = cString(command);
+    auto holds = [&](std::string_view word) { return replyContains(report, word); };
+    if (startsWith(command, ">Setze:") || startsWith(command, ">Se-Kueche:")) return holds("uebern") && holds("Pos");
+    if (startsWith(command, ">Lese:") || startsWith(command, ">Le-Kueche:")) return holds("Pos:") && holds("Ende");
+    if (command == kRepeaterStatusQuery) return holds("aktuell");
+    if (startsWith(command, ">List ")) {
+        const std::string_view key = command.substr(6);
+        const std::string_view word = listReplyWord(key);
+        if (word.empty() || !holds(word)) return false;
+        return key != "E_Vibration" || signalBitsValueValid(report);
+    }
+    if (startsWith(command, ">Setze ")) {
+        std::string_view key = command.substr(7);
+        key = key.substr(0, key.find(':'));
+        // The reply to a text setting names its key, and so does the echo
+        // that follows it.
+        if (key == "Text_Fernloeschung" || key == "Text_Prefix1" || key == "Text_Prefix2" || key == "Adresstext" ||
+            key == "Konfiguration")
+            return holds(key);
+        if (key == "Repeateruhrzeit") return false;
+        return holds("uebern");
+    }
+    return false;
 }
 
 std::array<uint8_t, 5> parseLearnReport(std::string_view report) {

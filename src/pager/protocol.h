@@ -42,8 +42,9 @@ std::string formatGroupCallsAsTableCalls(bool on);        // ">Setze GRTS:001" /
 
 enum class TextKey { RemoteEraseText, PrefixLeft, PrefixRight, PagerName };
 // ">Setze Text_Fernloeschung:%s", ">Setze Text_Prefix1:%s",
-// ">Setze Text_Prefix2:%s", ">Setze Adresstext:%s"; the text's bytes unchanged,
-// cut to its limit in config_record.h (37, 43, 43, 45), which fills one report.
+// ">Setze Text_Prefix2:%s", ">Setze Adresstext:%s"; the text cut to its limit
+// in config_record.h (37, 43, 43, 45), which fills one report, with its
+// control bytes blanked (blankControlBytes).
 std::string formatTextSet(TextKey key, std::string_view text);
 // The word a text set reply must hold besides "uebern", e.g. "Setze Adresstext".
 std::string_view textSetReplyWord(TextKey key);
@@ -116,6 +117,11 @@ uint8_t fieldValue(std::string_view text, std::size_t position);
 
 // The learn report: holds "empfangen" and "Adresse:".
 bool isLearnReport(std::string_view report);
+// Whether the report has the form of one that the command brings: its reply,
+// by the words its senders test, or the echo that follows a text setting.
+// Both can carry the user's texts. A command whose reply nothing tests (">@",
+// ">Bootloader", the repeater clock) has no known form: false.
+bool answersCommand(std::string_view command, std::string_view report);
 // Its five numbers after the first ':' (id bytes 30..34).
 std::array<uint8_t, 5> parseLearnReport(std::string_view report);
 

@@ -91,6 +91,8 @@ void TransferSession::dropFurtherReport() {
     if (frame_.Link.PagerDevice) {
         const int count = hid_read(frame_.Link.PagerDevice, frame_.Link.InputReport.data(),
                                    frame_.Link.InputReport.size());
+        // The echo of the text is dropped; only a press that came before
+        // it is kept.
         keepLearnReport(frame_.Link, frame_.Learn, count);
     }
 }

@@ -82,20 +82,7 @@ const char* readCommand(Setting read) {
 }
 
 bool readReplyValid(Setting read, std::string_view reply) {
-    switch (read) {
-    case Setting::RemoteEraseMode: return protocol::replyContains(reply, "Fernloeschung");
-    case Setting::ConfigBits: return protocol::replyContains(reply, "Konfiguration");
-    case Setting::RemoteEraseText: return protocol::replyContains(reply, "Text_Fernloeschung");
-    case Setting::ThreeChannel: return protocol::replyContains(reply, "Dreikanal");
-    case Setting::PrefixLeft: return protocol::replyContains(reply, "Text_Prefix1");
-    case Setting::PrefixRight: return protocol::replyContains(reply, "Text_Prefix2");
-    case Setting::PagerName: return protocol::replyContains(reply, "Adresstext");
-    case Setting::BatteryDisplay: return protocol::replyContains(reply, "Debug");
-    case Setting::SignalBits:
-        return protocol::replyContains(reply, "E_Vibration") &&
-               protocol::signalBitsValueValid(reply);
-    }
-    return false;
+    return protocol::answersCommand(readCommand(read), reply);
 }
 
 void applySettingRead(Setting read, std::string_view reply, ConfigRecord& config) {

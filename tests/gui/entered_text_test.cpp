@@ -171,10 +171,13 @@ TEST_F(EnteredTextTest, InputMethodTakesNoControlCharacters) {
 // A hand-made file, as a hostile one would be, with control bytes in its
 // texts: the record keeps them, "PC -> Pager" sends whole frames with a
 // blank for each, and saving writes lines that read back to the same entries.
+// The pager name and the remote-erase text have no frame: their fields show
+// each control byte as the blank it is sent, saved and read back as.
 TEST_F(EnteredTextTest, ControlBytesFromAFileLeaveInWholeFramesAndLines) {
     const fs::path hostile = folder / "hostile.pag";
     put(hostile.string(),
-        "Pagername:Bar\x03Nord\r\n"
+        "Pagername:Bar\x03Nord\r\tSued\r\n"
+        "Fernloeschung:\tFern\rloeschen\x01\r\n"
         "Eintrag:000 Kas\x03se\x02\t001 002 003 004 005\r\n"
         "Eintrag:001 \x1F\x7F\r\x01\t006 007 008 009 010\r\n"
         "Eintrag:002 Bar\t011 012 013 014 015\r\n"
@@ -185,6 +188,10 @@ TEST_F(EnteredTextTest, ControlBytesFromAFileLeaveInWholeFramesAndLines) {
     EXPECT_EQ(recordTextOf(config.TableTransmitterRecords[0].messageText), "Kas\x03se\x02");
     EXPECT_EQ(recordTextOf(config.TableTransmitterRecords[1].messageText), "\x1F\x7F\r\x01");
     EXPECT_EQ(recordTextOf(config.GroupCallRecords[0].messageText), "Alle\x03\x0B");
+    // The texts without a frame: their fields show the blanks they go as.
+    const std::string name = "Bar Nord  Sued", erase = " Fern loeschen ";
+    EXPECT_EQ(FromWx(frame->WxEditPagername->GetValue()), name);
+    EXPECT_EQ(FromWx(frame->WxEditFernloeschtext->GetValue()), erase);
 
     sendToPager();
     for (const std::string& command : sim::commandLog()) {
@@ -205,14 +212,25 @@ TEST_F(EnteredTextTest, ControlBytesFromAFileLeaveInWholeFramesAndLines) {
     EXPECT_EQ(pager.groupCalls[0].key, 5);
     EXPECT_EQ(pager.groupCalls[1].text, "K\xFC che");
     EXPECT_EQ(pager.groupCalls[1].station, 3);
-    // The pager name is no framed text: it goes as it is.
-    EXPECT_EQ(pager.pagerName, "Bar\x03Nord");
+    EXPECT_EQ(pager.pagerName, name);
+    EXPECT_EQ(pager.remoteEraseText, erase);
+    const std::vector<std::string>& sent = sim::commandLog();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), ">Setze Adresstext:" + name), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), ">Setze Text_Fernloeschung:" + erase), sent.end());
 
     const fs::path saved = folder / "saved.pag";
     save(saved);
     const std::string content = contentOf(saved.string());
+    EXPECT_EQ(content.rfind("Pagername:" + name + "\r\nFernloeschung:" + erase + "\r\n", 0), 0u);
     EXPECT_NE(content.find("\r\nEintrag:001 \x1F\x7F \x01\t006 007 008 009 010\r\n"), std::string::npos);
     // Only the lone CR became a blank; the entries read back in their places.
     frame->Config.TableTransmitterRecords[1].messageText[2] = ' ';
     expectFileReadsBackAsTheRecord(saved);
+
+    // And "Pager -> PC" brings the same texts back.
+    frame->WxEditPagername->ChangeValue(wxT("alt"));
+    frame->WxEditFernloeschtext->ChangeValue(wxT("alt"));
+    pagerToPc();  // an error box would fail the test
+    EXPECT_EQ(FromWx(frame->WxEditPagername->GetValue()), name);
+    EXPECT_EQ(FromWx(frame->WxEditFernloeschtext->GetValue()), erase);
 }

@@ -215,6 +215,40 @@ TEST_F(LearnMode, ReportMetByAnExchangeWaitingForItsReplyIsStillTaught) {
     expectEnded();
 }
 
+// The pager reports a press made just before the time ran out ahead of its
+// answer to the off command: the press came in time and is taught, without
+// the timeout box and without an error box.
+TEST_F(LearnMode, PressReportedBeforeTheTimeoutsOffAnswerIsTaught) {
+    pressLearn(3);
+    tick(109);
+    ASSERT_TRUE(frame->WxTimerLernen->IsRunning());
+    sim::pressCallButtonAt(sim::commandCount(), {8, 7, 6, 5, 4});
+    tick();  // any box would fail the test
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOff}));
+    EXPECT_FALSE(sim::state().learnMode);
+    EXPECT_EQ(idOf(2), (Id{8, 7, 6, 5, 4}));
+    EXPECT_EQ(frame->RowIds[2]->GetValue(), wxString::Format("%8u%1u", 0x05060708u, 4u));
+    EXPECT_FALSE(frame->Link.PendingLearnReport.has_value());
+    EXPECT_NE(frame->Link.PagerDevice, nullptr);
+    expectEnded();
+}
+
+// A second press that meets the off command sent for the first is neither
+// taken for its answer nor taught later.
+TEST_F(LearnMode, SecondPressMetByTheOffCommandIsNotItsAnswer) {
+    pressLearn(1);
+    sim::pressCallButton({1, 1, 1, 1, 1});
+    sim::pressCallButtonAt(sim::commandCount(), {2, 2, 2, 2, 2});
+    tick();  // an error box would fail the test
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOff}));
+    EXPECT_EQ(idOf(0), (Id{1, 1, 1, 1, 1}));
+    EXPECT_FALSE(frame->Link.PendingLearnReport.has_value());
+    expectEnded();
+    tick(3);
+    EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOff}));
+    for (std::size_t i = 1; i < 64; ++i) EXPECT_TRUE(frame->Config.TableTransmitterRecords[i].isEmpty()) << i;
+}
+
 // Chosen ending: a lost link ends learn mode at once, without a box and
 // without touching the closed device.
 TEST_F(LearnMode, LostLinkEndsLearnModeQuietly) {

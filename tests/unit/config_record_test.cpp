@@ -55,6 +55,13 @@ TEST(ConfigRecord, SetRecordTextIsBounded) {
     EXPECT_EQ(recordTextOf(field), "ab");
 }
 
+TEST(ConfigRecord, BlankControlBytes) {
+    EXPECT_EQ(blankControlBytes("\x01Kas\x02se\x03\r\n\t\x1F"), " Kas se     ");
+    EXPECT_EQ(blankControlBytes(" !\x7F\x80\x81\xFF"), " !\x7F\x80\x81\xFF");
+    EXPECT_EQ(blankControlBytes(std::string("ab\0\rcd", 6)), "ab");
+    EXPECT_EQ(blankControlBytes(""), "");
+}
+
 TEST(ConfigRecord, PageBaseTestsFlagsInOrder) {
     struct Case { std::array<int, 3> flags; unsigned base; };
     const Case cases[] = {

@@ -159,6 +159,9 @@ TEST(SettingCommands, TextSets) {
         EXPECT_EQ(formatTextSet(c.key, std::string(c.limit, 'y')).size(), kMaxCommandLength);
         EXPECT_EQ(formatTextSet(c.key, std::string(80, 'y')), c.expectedPrefix + std::string(c.limit, 'y'));
         EXPECT_EQ(formatTextSet(c.key, "ab\0cd"s), c.expectedPrefix + "ab");
+        // A control byte goes as a blank, as in the framed record texts: a CR
+        // would end the text the pager lists back.
+        EXPECT_EQ(formatTextSet(c.key, "a\rb\tc\x01\x1F\x7F\x80"), c.expectedPrefix + "a b c  \x7F\x80");
     }
 }
 
@@ -429,6 +432,53 @@ TEST(LearnReport, Recognised) {
     EXPECT_FALSE(isLearnReport("empfangen\0Adresse: 1"s));
 }
 
+// A report holding a learn report's words is the reply when it has the form
+// that its command's senders test; echoes of a text setting name its key.
+TEST(LearnReport, AnswersItsCommand) {
+    const std::string words = "Ware empfangen Adresse: 1 2 3";
+    const std::string press = "Taste empfangen Adresse: 001 002 003 004 005";
+    struct Case {
+        std::string command;
+        std::string answer;  // holds the words and has the command's form
+        std::string other;   // holds the words, but not that form
+    } cases[] = {
+        {">Setze:0 \x02" + words + "\x03 000 000 000 000 000 Ende", "Pos:0 uebernommen " + words, "Pos:0 " + words},
+        {">Se-Kueche:3 \x02" + words + "\x03 001 001 Ende", "Pos:3 uebernommen " + words, "uebernommen " + words},
+        {">Lese:0", "Pos:0 Text:" + words + "\x03 001 002 003 004 005 Ende", "Pos:0 Text:" + words},
+        {">Le-Kueche:15", "Pos:15 Text:" + words + "\x03 001 001 Ende", "Text:" + words + " Ende"},
+        {">List Text_Fernloeschung", "Text_Fernloeschung: " + words + "\r\n", "Text_Prefix1: " + words},
+        {">List Text_Prefix1", "Text_Prefix1: " + words, "Text_Prefix2: " + words},
+        {">List Text_Prefix2", "Text_Prefix2: " + words, "Adresstext: " + words},
+        {">List Adresstext", "Adresstext: " + words + "\r\n", "Text_Fernloeschung: " + words},
+        {">List Modus_Fernloeschung", "Modus_Fernloeschung:1 " + words, words},
+        {">List E_Vibration", "E_Vibration:009 " + words, "E_Vibration:\r\n\r" + words},
+        // The reply, and the echo that follows it.
+        {">Setze Text_Fernloeschung:" + words, "Setze Text_Fernloeschung uebernommen " + words,
+         "Setze Text_Prefix1 uebernommen " + words},
+        {">Setze Text_Fernloeschung:" + words, "Text_Fernloeschung: " + words, press},
+        {">Setze Text_Prefix1:" + words, "Text_Prefix1: " + words, "Text_Prefix2: " + words},
+        {">Setze Text_Prefix2:" + words, "Setze Text_Prefix2 uebernommen " + words, press},
+        {">Setze Adresstext:" + words, "Setze Adresstext uebernommen " + words, "uebernommen " + words},
+        {">Setze Konfiguration:5", "Konfiguration:5 " + words, "uebernommen " + words},
+        {">Setze Lernmodus:0", "Lernmodus : 0 uebernommen " + words, press},
+        {">Setze Lernmodus:1", "Lernmodus : 1 uebernommen " + words, press},
+        {">Setze GRTS:001", "GRTS:001 uebernommen " + words, press},
+        {">Lese Repeaterstatus", "Repeaterstatus aktuell: " + words, "Repeaterstatus: " + words},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(isLearnReport(c.answer) && isLearnReport(c.other));
+        EXPECT_TRUE(answersCommand(c.command, c.answer));
+        EXPECT_FALSE(answersCommand(c.command, c.other));
+        EXPECT_FALSE(answersCommand(c.command, press));
+    }
+    // Replies that nothing tests carry no text of the user: no form is known.
+    for (const char* command : {">@", ">Bootloader", ">Setze Repeateruhrzeit:08.30;00 01/02/26", ">List Unbekannt", ""})
+        EXPECT_FALSE(answersCommand(command, "Setze uebernommen Pos: Ende " + words)) << command;
+    // The reply ends at its NUL.
+    EXPECT_FALSE(answersCommand(">Lese:0", "Pos:0 Text:\0 Ende"s));
+}
+
 // ---- repeater status ---------------------------------------------------------
 
 TEST(RepeaterStatus, Time) {
@@ -492,6 +542,8 @@ TEST(HostileReplies, EveryParserStaysInsideTheReply) {
         (void)numberValue(reply);
         (void)signalBitsValueValid(reply);
         (void)parseLearnReport(reply);
+        (void)answersCommand(">List E_Vibration", reply);
+        (void)answersCommand(reply, reply);
         if (auto time = parseRepeaterStatus(reply)) {
             EXPECT_LE(time->hour, 99u);
             EXPECT_LE(time->minute, 99u);
