@@ -73,7 +73,13 @@ foreach(size ${telvanor_icon_sizes})
   install(FILES ${telvanor_icon_dir}/${size}x${size}/telvanor.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-install(FILES data/telvanor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(CODE "
+  set(telvanor_desktop_source \"${PROJECT_SOURCE_DIR}/data/telvanor.desktop\")
+  set(telvanor_desktop_build \"${PROJECT_BINARY_DIR}/desktop-entry\")
+  set(CMAKE_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(CMAKE_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+")
+install(SCRIPT cmake/desktop_entry.cmake)
 install(FILES data/telvanor.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(CODE "
   if(NOT telvanor_udev_dir STREQUAL \"\")

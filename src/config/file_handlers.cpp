@@ -1,4 +1,7 @@
 // Saving and loading ".pag" pager files.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -66,20 +69,62 @@ bool replaceConfirmed(wxWindow& parent, const std::string& path) {
     return question.ShowModal() == wxID_YES;
 }
 
+// Why a save failed, in the words a user knows.
+wxString reasonText(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return wxString::FromUTF8("keine Berechtigung");
+    case ENOSPC:
+    case EDQUOT: return wxString::FromUTF8("der Datenträger ist voll");
+    case EROFS: return wxString::FromUTF8("das Dateisystem ist schreibgeschützt");
+    case EFBIG: return wxString::FromUTF8("die Datei ist zu groß");
+    case EISDIR: return wxString::FromUTF8("unter diesem Namen steht ein Ordner");
+    case ENOENT:
+    case ENOTDIR: return wxString::FromUTF8("der Ordner ist nicht vorhanden");
+    case ENAMETOOLONG: return wxString::FromUTF8("der Name ist zu lang");
+    case EAGAIN: return wxString::FromUTF8("das Ziel nimmt die Daten nicht an");
+    case ENXIO:
+    case EPIPE: return wxString::FromUTF8("niemand liest die Daten");
+    default: return wxString(std::strerror(error), wxConvLocal);
+    }
+}
+
+// The box names the file and the reason; standard error gets the same line.
+void reportSaveFailure(wxWindow& parent, const std::string& path, int error) {
+    const wxString line =
+        wxString::Format(wxGetTranslation(wxString::FromUTF8("Die Datei „%s“ konnte nicht gespeichert werden: %s.")),
+                         DisplayPath(path), reasonText(error));
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(line.utf8_str()));
+    wxMessageDialog box(&parent, line, _("Fehler"), wxOK | wxICON_ERROR);
+    box.ShowModal();
+}
+
 }  // namespace
 
 void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent& event) {
     if (RefusedDuringTransfer(event)) return;
     ControlsToRecords();
-    if (ShowInLastFolder(saveDialog(*this)) != wxID_OK) return;
-
-    const std::string typed = chosenPath(*WxSaveFileDialog);
-    const std::string path = typed.empty() ? typed : withPagExtension(typed);
-    if (!path.empty() && !replaceConfirmed(*this, path)) return;
-    if (path.empty() || !saveFile(path, buildPagFile(Config, SettingBoxesShown()))) {
-        wxMessageDialog box(this, _("Die Datei konnte nicht gespeichert werden."), _("Fehler"), wxOK | wxICON_ERROR);
-        box.ShowModal();
+    std::string typed, path;
+    // "Nein" to replacing goes back to the dialog, where another name can be
+    // chosen; cancelling it ends the save.
+    for (;;) {
+        if (ShowInLastFolder(saveDialog(*this)) != wxID_OK) return;
+        typed = chosenPath(*WxSaveFileDialog);
+        if (typed.empty()) break;
+        path = withPagExtension(typed);
+        if (replaceConfirmed(*this, path)) break;
+        OfferAgain(*WxSaveFileDialog, typed);
     }
+
+    if (path.empty()) {
+        reportSaveFailure(*this, typed, ENOENT);
+        return;
+    }
+    if (const SaveOutcome saved = saveFile(path, buildPagFile(Config, SettingBoxesShown())); !saved) {
+        reportSaveFailure(*this, path, saved.error);
+        return;
+    }
+    RecordSavedFile(typed, path);
 }
 
 void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent& event) {

@@ -1,4 +1,5 @@
 // Saving and loading ".pag" files through the window.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,25 +152,69 @@ TEST_F(FileTest, CancelledSaveStillTakesTheRowsIntoTheRecord) {
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
+// What a failed save says: the file and the reason, in the box and as the
+// same line on standard error.
+ExpectBox cannotSave(const std::string& path, const char* reason) {
+    return ExpectBox("Fehler", ("Die Datei „" + path + "“ konnte nicht gespeichert werden: " + reason + ".").c_str());
+}
+
+// Standard error, caught while one lives.
+class CaughtStandardError {
+public:
+    CaughtStandardError() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = ::dup(2);
+        ::dup2(::fileno(file_), 2);
+    }
+    ~CaughtStandardError() {
+        restore();
+        std::fclose(file_);
+    }
+    std::string text() {
+        restore();
+        std::rewind(file_);
+        std::string result;
+        for (int c; (c = std::fgetc(file_)) != EOF;) result += char(c);
+        return result;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_;
+};
+
 TEST_F(FileTest, CannotSaveShowsErrorAndKeepsTheOldFile) {
     put(path("old.pag"), "old content\r\n");
     fs::create_directory(path("taken.pag"));
 
     // A file-size limit makes the real write fail part-way, as a full disk would.
+    CaughtStandardError standardError;
     FileSizeLimit limit(200);
     ASSERT_TRUE(limit.active());
-    const ExpectBox cannotSave("Fehler", "Die Datei konnte nicht gespeichert werden.");
     wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
     wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("old.pag"))),
-                  ExpectReplaceQuestion("old.pag", wxID_YES), cannotSave);
+                  ExpectReplaceQuestion("old.pag", wxID_YES), cannotSave(path("old.pag"), "die Datei ist zu groß"));
     limit.restore();
     EXPECT_EQ(contentOf(path("old.pag")), "old content\r\n");
+    EXPECT_EQ(standardError.text(),
+              "Die Datei „" + path("old.pag") + "“ konnte nicht gespeichert werden: die Datei ist zu groß.\n");
 
     // A folder of that name gets the box without a question.
-    for (const std::string& target : {path("taken.pag"), path("taken"), path("missing/x.pag")}) {
+    const std::pair<std::string, std::string> targets[] = {
+        {path("taken.pag"), path("taken.pag")}, {path("taken"), path("taken.pag")}, {path("missing/x.pag"), ""}};
+    for (const auto& [target, written] : targets) {
         SCOPED_TRACE(target);
         wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(target)),
-                      cannotSave);
+                      written.empty() ? cannotSave(target, "der Ordner ist nicht vorhanden")
+                                      : cannotSave(written, "unter diesem Namen steht ein Ordner"));
     }
     EXPECT_TRUE(fs::is_directory(path("taken.pag")));
     std::vector<std::string> names;
@@ -189,8 +234,9 @@ TEST_F(FileTest, NameWithoutExtensionGetsPag) {
 
     frame->WxEditPagername->ChangeValue(wxT("zweiter"));
     wxCommandEvent click(wxEVT_BUTTON, frame->WxButtonSpeichern->GetId());
+    // "Nein" goes back to the dialog; cancelling it there ends the save.
     wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("konfig"))),
-                  ExpectReplaceQuestion("konfig.pag", wxID_NO));
+                  ExpectReplaceQuestion("konfig.pag", wxID_NO), wxExpectModal<wxFileDialog>(wxString(), wxID_CANCEL));
     EXPECT_EQ(contentOf(path("konfig.pag")).rfind("Pagername:erster\r\n", 0), 0u);
     wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("konfig"))),
                   ExpectReplaceQuestion("konfig.pag", wxID_YES));
@@ -275,7 +321,7 @@ TEST_F(FileTest, FileTheUserMayNotWriteIsRefused) {
         if (!user.unprivileged()) GTEST_SKIP() << "cannot act as an unprivileged user here";
         wxTEST_DIALOG(frame->WxButtonSpeichernClick(click), wxExpectModal<wxFileDialog>(wxString(path("locked.pag"))),
                       ExpectReplaceQuestion("locked.pag", wxID_YES),
-                      ExpectBox("Fehler", "Die Datei konnte nicht gespeichert werden."));
+                      cannotSave(path("locked.pag"), "keine Berechtigung"));
     }
     EXPECT_EQ(contentOf(path("locked.pag")), "old content\r\n");
     EXPECT_EQ(fs::status(path("locked.pag")).permissions(), fs::perms(0444));

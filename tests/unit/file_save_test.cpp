@@ -13,6 +13,8 @@
 #include <functional>
 #include <grp.h>
 #include <iterator>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <map>
 #include <sys/stat.h>
@@ -35,7 +37,24 @@ protected:
     }
     void TearDown() override {
         for (const std::string& mounted : mounts_) ::umount(mounted.c_str());
+        for (const std::string& dir : appendOnly_) setAppendOnly(dir, false);
         fs::remove_all(folder);
+    }
+
+    // chattr +a / -a; false where the file system or the user cannot.
+    static bool setAppendOnly(const std::string& dir, bool on) {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    void makeAppendOnly(const std::string& dir) {
+        ASSERT_TRUE(setAppendOnly(dir, true)) << std::strerror(errno);
+        appendOnly_.push_back(dir);
     }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
@@ -58,6 +77,7 @@ protected:
     fs::path folder;
     const std::string content = std::string(4096, 'n') + "\r\nEnde\r\n";
     std::vector<std::string> mounts_;
+    std::vector<std::string> appendOnly_;
 };
 
 // The user who saves: "nobody" where the tests run as root, so that the
@@ -155,6 +175,25 @@ bool canMount() {
     return can;
 }
 
+// Append-only folders need root (CAP_LINUX_IMMUTABLE) and an ext-like file
+// system under the test folder.
+bool canMakeAppendOnly() {
+    static const bool can = [] {
+        std::string probe = (fs::temp_directory_path() / "append-probe-XXXXXX").string();
+        if (!::mkdtemp(probe.data())) return false;
+        const int fd = ::open(probe.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool made = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        const int on = flags | FS_APPEND_FL;
+        made = made && ::ioctl(fd, FS_IOC_SETFLAGS, &on) == 0;
+        if (made) ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        if (fd >= 0) ::close(fd);
+        ::rmdir(probe.c_str());
+        return made;
+    }();
+    return can;
+}
+
 }  // namespace
 
 TEST_F(FileSave, CreatesOrReplacesTheTarget) {
@@ -206,12 +245,12 @@ TEST_F(FileSave, WriteErrorLeavesTheOldFile) {
 
     FileSizeLimit limit(1000);
     ASSERT_TRUE(limit.active());
-    const bool saved_ok = saveFile(path("old.pag"), content);
-    const bool new_ok = saveFile(path("new.pag"), content);
+    const SaveOutcome savedOld = saveFile(path("old.pag"), content);
+    const SaveOutcome savedNew = saveFile(path("new.pag"), content);
     limit.restore();
 
-    EXPECT_FALSE(saved_ok);
-    EXPECT_FALSE(new_ok);
+    EXPECT_EQ(savedOld.error, EFBIG);
+    EXPECT_EQ(savedNew.error, EFBIG);
     EXPECT_EQ(contentOf(path("old.pag")), "old content\r\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"old.pag", "other"}));
 }
@@ -234,14 +273,19 @@ TEST_F(FileSave, TargetsAsTheUserFindsThem) {
         std::function<void(const std::string& dir)> check = {};
         std::size_t savedSize = 0;  // of the content saved, 0 for the usual content
         bool needsMount = false;
+        bool needsAppendOnly = false;
     };
+    // The target's inode before the save: a replaced file has a new one.
+    ino_t inodeBefore = 0;
+    auto replaced = [&](auto& d) { EXPECT_NE(statOf(d + "/t.pag").st_ino, inodeBefore) << "not replaced"; };
+    auto inPlace = [&](auto& d) { EXPECT_EQ(statOf(d + "/t.pag").st_ino, inodeBefore) << "not written in place"; };
     const std::string acl = aclBytes({{kUserObj, 6, kNoId}, {kNamedUser, 6, kOtherUser.uid}, {kGroupObj, 4, kNoId},
                                       {kMask, 6, kNoId}, {kOther, 0, kNoId}});
     const std::string defaultAcl = aclBytes({{kUserObj, 7, kNoId}, {kNamedUser, 6, kOtherUser.uid},
                                              {kGroupObj, 5, kNoId}, {kMask, 7, kNoId}, {kOther, 5, kNoId}});
     const Case cases[] = {
         {"own file", false, [&](auto& d) { put(d + "/t.pag", old); own(d + "/t.pag", kSaver, 0640); },
-         "t.pag", true, 0640},
+         "t.pag", true, 0640, RLIM_INFINITY, replaced},
         {"own read-only file", false, [&](auto& d) { put(d + "/t.pag", old); own(d + "/t.pag", kSaver, 0444); },
          "t.pag", false, 0444},
         {"own file with set-id bits", false,
@@ -330,9 +374,51 @@ TEST_F(FileSave, TargetsAsTheUserFindsThem) {
          },
          "t.pag", true, 0660, RLIM_INFINITY,
          [&](auto& d) {
+             replaced(d);
              EXPECT_EQ(attributesOf(d + "/t.pag"),
                        (std::map<std::string, std::string>{{"system.posix_acl_access", acl}, {"user.comment", "kept"}}));
          }},
+        {"own file with an ACL and an attribute in a folder with a default ACL", false,
+         [&](auto& d) {
+             setAttribute(d, "system.posix_acl_default", defaultAcl);
+             put(d + "/t.pag", old);
+             own(d + "/t.pag", kSaver, 0640);
+             setAttribute(d + "/t.pag", "system.posix_acl_access", acl);
+             setAttribute(d + "/t.pag", "user.comment", "kept");
+         },
+         "t.pag", true, 0660, RLIM_INFINITY,
+         [&](auto& d) {
+             replaced(d);
+             EXPECT_EQ(attributesOf(d + "/t.pag"),
+                       (std::map<std::string, std::string>{{"system.posix_acl_access", acl}, {"user.comment", "kept"}}));
+         }},
+        {"own plain file in a folder with a default ACL", false,
+         [&](auto& d) {
+             put(d + "/t.pag", old);
+             own(d + "/t.pag", kSaver, 0640);
+             setAttribute(d, "system.posix_acl_default", defaultAcl);
+         },
+         "t.pag", true, 0640, RLIM_INFINITY,
+         [&](auto& d) {
+             replaced(d);
+             EXPECT_TRUE(attributesOf(d + "/t.pag").empty());
+         }},
+        {"own file in an append-only folder", true,
+         [&](auto& d) {
+             put(d + "/t.pag", old);
+             own(d + "/t.pag", kSaver, 0640);
+             makeAppendOnly(d);
+         },
+         "t.pag", true, 0640, RLIM_INFINITY, inPlace, 0, false, true},
+        {"new file in an append-only folder", true, [&](auto& d) { makeAppendOnly(d); }, "t.pag", true, 0,
+         RLIM_INFINITY, {}, 0, false, true},
+        {"file-size limit, own file in an append-only folder", true,
+         [&](auto& d) {
+             put(d + "/t.pag", old);
+             own(d + "/t.pag", kSaver, 0640);
+             makeAppendOnly(d);
+         },
+         "t.pag", false, 0640, 1000, inPlace, 0, false, true},
         {"own file in a group the user is not in", true,
          [&](auto& d) {
              put(d + "/t.pag", old);
@@ -374,7 +460,8 @@ TEST_F(FileSave, TargetsAsTheUserFindsThem) {
     std::vector<std::string> skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if ((c.needsRoot && !kRoot) || (c.needsMount && !canMount())) {
+        if ((c.needsRoot && !kRoot) || (c.needsMount && !canMount()) ||
+            (c.needsAppendOnly && !canMakeAppendOnly())) {
             skipped.push_back(c.name);
             continue;
         }
@@ -387,6 +474,7 @@ TEST_F(FileSave, TargetsAsTheUserFindsThem) {
         const bool existed = fs::exists(target);
         const std::string before = existed ? contentOf(target) : "";
         const struct stat infoBefore = existed ? statOf(target) : (struct stat){};
+        inodeBefore = infoBefore.st_ino;
         const auto attributesBefore = attributesOf(target);
         std::vector<std::string> namesBefore;
         for (const auto& item : fs::directory_iterator(dir)) namesBefore.push_back(item.path().filename().string());
@@ -416,7 +504,8 @@ TEST_F(FileSave, TargetsAsTheUserFindsThem) {
         ::chmod(dir.c_str(), 0755);
     }
     if (!skipped.empty())
-        GTEST_SKIP() << skipped.size() << " cases need root (files of another user, a bind mount): "
+        GTEST_SKIP() << skipped.size()
+                     << " cases need root (files of another user, a bind mount, an append-only folder on ext4): "
                      << ::testing::PrintToString(skipped);
 }
 
@@ -437,7 +526,7 @@ TEST_F(FileSave, TargetsThatAreNoPlainFile) {
     // The reader opens the FIFO in its own time.
     bool saved = false;
     for (int attempt = 0; attempt < 500 && !saved; ++attempt) {
-        saved = saveFile(path("fifo.pag"), content);
+        saved = bool(saveFile(path("fifo.pag"), content));
         if (!saved) ::usleep(10000);
     }
     int status = 0;
@@ -445,6 +534,20 @@ TEST_F(FileSave, TargetsThatAreNoPlainFile) {
     EXPECT_TRUE(saved);
     EXPECT_EQ(contentOf(path("received")), content);
     EXPECT_TRUE(fs::is_fifo(path("fifo.pag")));
+
+    // A reader that never reads and a pipe that is full: the save fails at
+    // once instead of waiting for it.
+    const int stuckReader = ::open(path("fifo.pag").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(stuckReader, 0);
+    const int filler = ::open(path("fifo.pag").c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'f');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(saveFile(path("fifo.pag"), content).error, EAGAIN);
+    EXPECT_TRUE(fs::is_fifo(path("fifo.pag")));
+    ::close(filler);
+    ::close(stuckReader);
 
     // The machine's own devices, saved to by a user who may not change /dev,
     // so that a save which wrongly replaced them could not do so here.
@@ -529,4 +632,97 @@ TEST_F(FileSave, FileSystemWithoutReservation) {
     EXPECT_FALSE(saveAsUser(disk + "/full.pag", longer));
     EXPECT_TRUE(contentOf(disk + "/full.pag") == old);
     EXPECT_EQ(fs::file_size(disk + "/full.pag"), old.size());
+}
+
+// A save killed at each of its calls that change the disk, for files that
+// are replaced by rename although they carry an ACL and an attribute: the
+// file is always the old or the new content whole, with its ACL, attribute,
+// mode and owner. At most the killed save's temporary file is left over.
+TEST_F(FileSave, RenameKilledAtEveryStep) {
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    const std::string acl = aclBytes({{kUserObj, 6, kNoId}, {kNamedUser, 6, kOtherUser.uid}, {kGroupObj, 4, kNoId},
+                                      {kMask, 6, kNoId}, {kOther, 0, kNoId}});
+    const std::string defaultAcl = aclBytes({{kUserObj, 7, kNoId}, {kNamedUser, 4, kOtherUser.uid},
+                                             {kGroupObj, 5, kNoId}, {kMask, 7, kNoId}, {kOther, 5, kNoId}});
+    std::string old;
+    for (int line = 0; line < 150; ++line) old += "Eintrag:" + std::to_string(line) + " alt\t000 000 000 000 001\r\n";
+    const std::string shorter = "Pagername:neu\r\n" + std::string(2800, 'n') + "\r\n";
+    const std::string longer = "Pagername:neu\r\n" + std::string(9000, 'n') + "\r\n";
+    put(path("shorter"), shorter);
+    put(path("longer"), longer);
+    struct Case {
+        const char* name;
+        bool defaultAclFolder;
+        const char* contentFile;
+        const std::string* content;
+    };
+    const Case cases[] = {{"shorter content", false, "shorter", &shorter},
+                          {"longer content", false, "longer", &longer},
+                          {"shorter content, folder with a default ACL", true, "shorter", &shorter},
+                          {"longer content, folder with a default ACL", true, "longer", &longer}};
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool completed = false, sawOld = false, sawNew = false;
+        for (int stopAt = 1; stopAt < 100 && !completed; ++stopAt) {
+            SCOPED_TRACE("stopped at call " + std::to_string(stopAt));
+            const std::string dir = path("run" + std::to_string(++run));
+            const std::string target = dir + "/t.pag";
+            fs::create_directory(dir);
+            own(dir, kSaver, 0755);
+            if (c.defaultAclFolder) setAttribute(dir, "system.posix_acl_default", defaultAcl);
+            put(target, old);
+            own(target, kSaver, 0640);
+            setAttribute(target, "system.posix_acl_access", acl);
+            setAttribute(target, "user.xdg.origin.url", "https://example.org/konfig.pag");
+            if (HasFatalFailure()) return;
+            const auto attributesBefore = attributesOf(target);
+            const struct stat before = statOf(target);
+
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (kRoot && (::setgroups(0, nullptr) != 0 || ::setgid(kSaver.gid) != 0 || ::setuid(kSaver.uid) != 0))
+                    ::_exit(3);
+                const std::string stop = "TELVANOR_STOP_AT=" + std::to_string(stopAt);
+                const std::string preload = std::string("LD_PRELOAD=") + TELVANOR_STOP_AT_CALL;
+                char* const environment[] = {const_cast<char*>(stop.c_str()), const_cast<char*>(preload.c_str()),
+                                             nullptr};
+                const std::string contentFile = path(c.contentFile);
+                char* const arguments[] = {const_cast<char*>(TELVANOR_SAVE_ONCE), const_cast<char*>(target.c_str()),
+                                           const_cast<char*>(contentFile.c_str()), nullptr};
+                ::execve(TELVANOR_SAVE_ONCE, arguments, environment);
+                ::_exit(4);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+            completed = !killed;
+
+            const std::string after = contentOf(target);
+            EXPECT_TRUE(after == old || after == *c.content) << after.size() << " bytes, neither old nor new";
+            sawOld = sawOld || after == old;
+            sawNew = sawNew || after == *c.content;
+            EXPECT_EQ(attributesOf(target), attributesBefore);
+            const struct stat now = statOf(target);
+            EXPECT_EQ(now.st_mode, before.st_mode);
+            EXPECT_EQ(now.st_uid, before.st_uid);
+            EXPECT_EQ(now.st_gid, before.st_gid);
+            std::vector<std::string> others;
+            for (const auto& item : fs::directory_iterator(dir))
+                if (item.path().filename() != "t.pag") others.push_back(item.path().filename().string());
+            if (completed) {
+                EXPECT_EQ(after, *c.content);
+                EXPECT_NE(now.st_ino, before.st_ino) << "written in place, not replaced";
+                EXPECT_TRUE(others.empty()) << "left behind: " << ::testing::PrintToString(others);
+            } else {
+                EXPECT_LE(others.size(), 1u) << ::testing::PrintToString(others);
+                for (const std::string& name : others) EXPECT_EQ(name.rfind("t.pag.tmp-", 0), 0u) << name;
+            }
+        }
+        EXPECT_TRUE(completed);
+        EXPECT_TRUE(sawOld);
+        // The folder's sync after the rename is a call of its own.
+        EXPECT_TRUE(sawNew);
+    }
 }
