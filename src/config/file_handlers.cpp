@@ -76,7 +76,7 @@ void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent& event) {
     const std::string typed = chosenPath(*WxSaveFileDialog);
     const std::string path = typed.empty() ? typed : withPagExtension(typed);
     if (!path.empty() && !replaceConfirmed(*this, path)) return;
-    if (path.empty() || !saveFile(path, buildPagFile(Config, SettingBoxesShown()))) {
+    if (path.empty() || !saveFile(path, buildPagFile(Config, SettingBoxValues()))) {
         wxMessageDialog box(this, _("Die Datei konnte nicht gespeichert werden."), _("Fehler"), wxOK | wxICON_ERROR);
         box.ShowModal();
     }
@@ -91,7 +91,7 @@ void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent& event) {
     // The view keeps no more lines than this, so neither does the reader.
     if (path.empty() || !readPagFile(path, Config, result, kLogLinesKept)) return;
 
-    ShowSettingBoxes(withChanges(SettingBoxesShown(), result.controls));
+    SetSettingBoxes(withChanges(SettingBoxValues(), result.controls));
     AppendLogText(*WxRichTextRX, ToWx(result.log));
 
     RecordsToControls();

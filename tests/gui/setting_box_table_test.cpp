@@ -101,14 +101,14 @@ protected:
 
     void showAll(bool on) {
         for (std::size_t box = 0; box < kSettingBoxCount; ++box)
-            frame->ShowSettingBoxValue(box, shownFor(kSettingBoxes[box], on));
+            frame->SetSettingBoxValue(box, shownFor(kSettingBoxes[box], on));
     }
 
     // The change a user makes: the control changes, then its event goes up
     // through the event table.
     void userSets(std::size_t box, bool on) {
         const SettingBoxRow& row = kSettingBoxes[box];
-        frame->ShowSettingBoxValue(box, shownFor(row, on));
+        frame->SetSettingBoxValue(box, shownFor(row, on));
         wxCommandEvent event(isChoice(row) ? wxEVT_CHOICE : wxEVT_CHECKBOX, control(box).GetId());
         event.SetEventObject(&control(box));
         event.SetInt(frame->SettingBoxValue(box));
