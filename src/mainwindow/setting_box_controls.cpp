@@ -19,7 +19,8 @@ struct PagerControl {
 
 // The controls that need a pager besides the setting boxes, whose rows say it
 // themselves.
-constexpr LinkActs kDataButton{.construction = Off, .connect = On, .queryDone = On, .disconnect = Off, .bootloader = Off};
+constexpr LinkActs kDataButton{
+    .construction = Off, .connect = On, .queryDone = On, .disconnect = Off, .bootloader = Off};
 constexpr LinkActs kThreeChannelGroup{
     .construction = Act::Hide, .startWithout = Act::Hide, .threeChannel = Act::Show, .disconnect = Act::Hide};
 constexpr LinkActs kKeyText{.construction = Act::Hide,
