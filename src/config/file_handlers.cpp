@@ -120,7 +120,7 @@ void TelvanorFrm::WxButtonSpeichernClick(wxCommandEvent& event) {
         reportSaveFailure(*this, typed, ENOENT);
         return;
     }
-    if (const SaveOutcome saved = saveFile(path, buildPagFile(Config, SettingBoxesShown())); !saved) {
+    if (const SaveOutcome saved = saveFile(path, buildPagFile(Config, SettingBoxValues())); !saved) {
         reportSaveFailure(*this, path, saved.error);
         return;
     }
@@ -136,7 +136,7 @@ void TelvanorFrm::WxButtonOeffnenClick(wxCommandEvent& event) {
     // The view keeps no more lines than this, so neither does the reader.
     if (path.empty() || !readPagFile(path, Config, result, kLogLinesKept)) return;
 
-    ShowSettingBoxes(withChanges(SettingBoxesShown(), result.controls));
+    SetSettingBoxes(withChanges(SettingBoxValues(), result.controls));
     AppendLogText(*WxRichTextRX, ToWx(result.log));
 
     RecordsToControls();

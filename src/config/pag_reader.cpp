@@ -1,17 +1,15 @@
 #include "config/pag_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "config/decimal_text.h"
+#include "config/file_read.h"
 #include "config/log_tail.h"
 
 namespace {
@@ -34,9 +32,7 @@ const char* findByte(const char* bytes, std::size_t size, char c) {
 // bytes come in large blocks, so a piece costs a search, not a call per byte.
 class PieceSplitter {
 public:
-    // fill(buffer, room) puts up to room bytes into buffer and returns how
-    // many; 0 for the end.
-    using Fill = std::function<std::size_t(char*, std::size_t)>;
+    using Fill = ByteFill;
     explicit PieceSplitter(Fill fill) : fill_(std::move(fill)), buffer_(std::size_t(1) << 16) {}
 
     // Also counts the empty lines right behind an empty line into
@@ -111,19 +107,6 @@ private:
     std::size_t end_ = 0;
     bool ended_ = false;
 };
-
-// The decimal value of text as the C library's atoi reads it (leading white
-// space, an optional sign, digits up to the first other character), kept
-// modulo 2^32 so that no input overflows; callers keep only low bits.
-uint32_t decimalValue(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10u + uint32_t(text[i] - '0');
-    return negative ? 0u - value : value;
-}
 
 bool isNumberCharacter(char c) {
     unsigned char code = static_cast<unsigned char>(c);
@@ -227,30 +210,19 @@ private:
 
     void apply(std::string_view line, std::string_view value) {
         auto has = [line](const char* key) { return line.find(key) != std::string_view::npos; };
-        const char first = value.empty() ? '\0' : value[0];
-        SettingBoxChanges& controls = result_.controls;
 
+        // The keys are tried in this order; the first found anywhere in the
+        // line wins, and the three-channel line comes before the prefixes.
         if (has("Pagername:")) {
             config_.PagerName = std::string(value.substr(0, kMaxPagerNameLength));
         } else if (has("Fernloeschung:")) {
             config_.RemoteEraseText = std::string(value.substr(0, kMaxRemoteEraseTextLength));
-        } else if (has("Dreikanal:")) {
-            applyFileLine("Dreikanal:", first == '1' ? 1u : 0u, controls, config_);
+        } else if (readSettingLine(line, value, "Dreikanal:")) {
         } else if (has("Prefix1:")) {
             config_.PrefixLeft = std::string(value.substr(0, kMaxPrefixLength));
         } else if (has("Prefix2:")) {
             config_.PrefixRight = std::string(value.substr(0, kMaxPrefixLength));
-        } else if (has("FModus:")) {
-            applyRemoteEraseMode(first);
-        } else if (has("Summer:")) {
-            applySignalBits(value);
-        } else if (has("Batterie:")) {
-            applyFileLine("Batterie:", first == '1' ? 1u : 0u, controls, config_);
-        } else if (has("LEmpfang:") && config_.FirmwareIndex != 0) {
-            applyFileLine("LEmpfang:", first >= '1' && first <= '3' ? unsigned(first - '0') : 0u, controls, config_);
-        } else if (has("Konfig:")) {
-            const unsigned char code = static_cast<unsigned char>(first);
-            applyFileLine("Konfig:", code >= 0x34 && code <= 0x7F ? 4u : 0u, controls, config_);
+        } else if (readSettingLine(line, value, nullptr)) {
         } else if (has("Eintrag:")) {
             if (nextEntry_ < std::min<std::size_t>(config_.RecordCount, config_.TableTransmitterRecords.size()))
                 applyEntry(value);
@@ -259,19 +231,16 @@ private:
         }
     }
 
-    void applyRemoteEraseMode(char first) {
-        unsigned mode = first >= '0' && first <= '9' ? unsigned(first - '0') : 0u;
-        config_.RemoteEraseFlag4 = (mode & 4u) ? 1 : 0;
-        showRemoteEraseMode(mode & ~4u, result_.controls);
-    }
-
-    void applySignalBits(std::string_view value) {
-        // The oldest firmware's line carries its buzzer box alone.
-        if (config_.FirmwareIndex == 0)
-            applyFileLine("Summer:", !value.empty() && value[0] == '2' ? 2u : 0u, result_.controls, config_);
-        config_.SignalBits = uint8_t(decimalValue(value) & 0x0Fu);
-        if (config_.FirmwareIndex != 0)
-            showValue(PagerValue::SignalBits, config_.SignalBits, config_.FirmwareIndex, result_.controls);
+    // The first setting line, of all or only the one with key, whose key the
+    // line holds and which this model reads.
+    bool readSettingLine(std::string_view line, std::string_view value, const char* onlyKey) {
+        for (const SettingLine& setting : kSettingLines) {
+            if (onlyKey && std::strcmp(setting.key, onlyKey) != 0) continue;
+            if (line.find(setting.key) == std::string_view::npos || !readFor(setting, config_.FirmwareIndex)) continue;
+            setting.read(setting, value, config_, result_.controls);
+            return true;
+        }
+        return false;
     }
 
     void applyEntry(std::string_view value) {
@@ -392,26 +361,6 @@ PagLoadResult readPag(std::string_view fileBytes, ConfigRecord& config) {
 }
 
 bool readPagFile(const std::string& path, ConfigRecord& config, PagLoadResult& result, std::size_t logLinesKept) {
-    // Opened once and without waiting, and then asked what it is: a folder, a
-    // FIFO or a device such as /dev/zero would fail, block or never end, and
-    // a saved configuration is always a plain file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    result = readPieces(
-        [fd](char* buffer, std::size_t room) {
-            for (;;) {
-                const ssize_t got = ::read(fd, buffer, room);
-                if (got < 0 && errno == EINTR) continue;
-                // A read error counts as the end.
-                return got > 0 ? std::size_t(got) : std::size_t(0);
-            }
-        },
-        config, logLinesKept);
-    ::close(fd);
-    return true;
+    // A saved configuration is always a plain file.
+    return readPlainFile(path, [&](const ByteFill& fill) { result = readPieces(fill, config, logLinesKept); });
 }

@@ -43,19 +43,9 @@ std::string buildPagFile(const ConfigRecord& config, const SettingBoxes& boxes) 
     addLine(out, "Fernloeschung:", config.RemoteEraseText);
     addLine(out, "Prefix1:", config.PrefixLeft);
     addLine(out, "Prefix2:", config.PrefixRight);
-    // The setting lines that carry boxes hold the sum of their boxes' bits.
-    auto addBoxLine = [&](const char* key) { addLine(out, key, std::to_string(fileLineValue(key, boxes))); };
-    if (isThreeChannelModel(config.FirmwareIndex)) addBoxLine("Dreikanal:");
-    addLine(out, "FModus:", std::to_string(remoteEraseMode(boxes, config.RemoteEraseFlag4)));
-    // The oldest firmware keeps only its buzzer box; the others the whole
-    // signal byte.
-    if (config.FirmwareIndex == 0)
-        addBoxLine("Summer:");
-    else
-        addLine(out, "Summer:", std::to_string(unsigned(config.SignalBits)));
-    addBoxLine("Batterie:");
-    addBoxLine("LEmpfang:");
-    addBoxLine("Konfig:");
+    for (const SettingLine& line : kSettingLines)
+        if (writtenFor(line, config.FirmwareIndex))
+            addLine(out, line.key, std::to_string(line.write(line, config, boxes)));
 
     const std::size_t entries = std::min<std::size_t>(config.RecordCount, config.TableTransmitterRecords.size());
     for (std::size_t i = 0; i < entries; ++i) {

@@ -2,80 +2,214 @@
 
 #include <cstring>
 
+#include "config/decimal_text.h"
+
 namespace {
 
-constexpr Act K = Act::Keep;
-constexpr Act On = Act::Enable;
-constexpr Act Off = Act::Disable;
 constexpr Act Show = Act::Show;
 constexpr Act Hide = Act::Hide;
+constexpr Act Off = Act::Disable;
 constexpr Act OnShown = Act::EnableAndShow;
 constexpr Act OffHidden = Act::DisableAndHide;
-
-// A box that needs the pager: disabled without one, enabled by a connect.
-constexpr LinkActs kPagerBox{K, Off, On, K, K, Off, Off};
-// Shown only with a pager and then as its state says.
-constexpr LinkActs kShownWithPager{K, Hide, K, K, K, Hide, K};
-constexpr LinkActs kLocal{K, K, K, K, K, K, K};
-constexpr std::array<Act, kProfileColumns> kAnyProfile{K, K, K, K, K};
 
 using B = SettingBoxes;
 using C = SettingBoxChanges;
 
 }  // namespace
 
-// Profile columns: FirmwareIndex 0, 1, 2..19, 20..29, 30 and up.
-// Link columns: construction, start without pager, connect, query done,
-// three-channel model found, disconnect, bootloader.
 const std::array<SettingBoxRow, kSettingBoxCount> kSettingBoxes{{
-    {"WxCheckBoxBatteriespannung", &B::batteryDisplay, &C::batteryDisplay, nullptr, nullptr,
-     PagerValue::BatteryDisplay, 1, SpeaksFor::AllFirmware, "Batterie:", 1, kAnyProfile, kPagerBox},
-    {"WxCheckBoxSummer", &B::buzzerBox, &C::buzzerBox, nullptr, nullptr,
-     PagerValue::SignalBits, 0x02, SpeaksFor::VersionOnlyFirmware, "Summer:", 2, {Show, Show, Show, Hide, Hide},
-     kPagerBox},
-    {"WxChoiceSummer", nullptr, nullptr, &B::buzzerChoice, &C::buzzerChoice,
-     PagerValue::SignalBits, 0x0A, SpeaksFor::ModelFirmware, "Summer:", 0, {Hide, Hide, Hide, Show, Hide},
-     kShownWithPager},
-    {"WxCheckBoxVibrationsmotor", &B::vibration, &C::vibration, nullptr, nullptr,
-     PagerValue::SignalBits, 0x01, SpeaksFor::AllFirmware, "Summer:", 0,
-     {OffHidden, OnShown, OnShown, OnShown, OnShown}, kPagerBox},
-    {"WxCheckBoxLEDS", &B::leds, &C::leds, nullptr, nullptr,
-     PagerValue::SignalBits, 0x04, SpeaksFor::AllFirmware, "Summer:", 0,
-     {OffHidden, OnShown, OnShown, OnShown, OffHidden}, kPagerBox},
-    {"WxCheckBoxFernloeschung", &B::remoteErase, &C::remoteErase, nullptr, nullptr,
-     PagerValue::RemoteEraseMode, 0, SpeaksFor::AllFirmware, "FModus:", 0, kAnyProfile, kPagerBox},
-    {"WxCheckBoxFLSenden", &B::remoteEraseReceive, &C::remoteEraseReceive, nullptr, nullptr,
-     PagerValue::RemoteEraseMode, 1, SpeaksFor::AllFirmware, "FModus:", 0, kAnyProfile, kShownWithPager},
-    {"WxCheckBoxFLEmpfangen", &B::remoteEraseSend, &C::remoteEraseSend, nullptr, nullptr,
-     PagerValue::RemoteEraseMode, 2, SpeaksFor::AllFirmware, "FModus:", 0, kAnyProfile, kShownWithPager},
-    {"WxCheckBoxLadeEmpfang", &B::chargingReception, &C::chargingReception, nullptr, nullptr,
-     PagerValue::ConfigBits, 0x01, SpeaksFor::AllFirmware, "LEmpfang:", 1,
-     {OffHidden, OnShown, OnShown, OnShown, OnShown}, kPagerBox},
-    // Models before the second version-only firmware leave it as it was.
-    {"WxCheckBoxAnbleiben", &B::stayOn, &C::stayOn, nullptr, nullptr,
-     PagerValue::ConfigBits, 0x02, SpeaksFor::AllFirmware, "LEmpfang:", 2, {K, K, OnShown, OnShown, OnShown},
-     {K, K, K, K, K, Off, Off}},
+    {.control = "WxCheckBoxBatteriespannung",
+     .field = {&B::batteryDisplay, &C::batteryDisplay},
+     .value = PagerValue::BatteryDisplay,
+     .bit = 1,
+     .file = {"Batterie:", 1},
+     .link = kNeedsPager},
+    {.control = "WxCheckBoxSummer",
+     .field = {&B::buzzerBox, &C::buzzerBox},
+     .value = PagerValue::SignalBits,
+     .bit = 0x02,
+     .speaksFor = SpeaksFor::VersionOnlyFirmware,
+     .file = {"Summer:", 2},
+     .byProfile = {.index0 = Show, .index1 = Show, .index2to19 = Show, .index20to29 = Hide, .index30up = Hide},
+     .link = kNeedsPager},
+    {.control = "WxChoiceSummer",
+     .field = {&B::buzzerChoice, &C::buzzerChoice},
+     .choice = true,
+     .value = PagerValue::SignalBits,
+     .bit = 0x0A,
+     .speaksFor = SpeaksFor::ModelFirmware,
+     .file = {"Summer:", 0},
+     .byProfile = {.index0 = Hide, .index1 = Hide, .index2to19 = Hide, .index20to29 = Show, .index30up = Hide},
+     .link = kShownWithPager},
+    {.control = "WxCheckBoxVibrationsmotor",
+     .field = {&B::vibration, &C::vibration},
+     .value = PagerValue::SignalBits,
+     .bit = 0x01,
+     .file = {"Summer:", 0},
+     .byProfile = {.index0 = OffHidden,
+                   .index1 = OnShown,
+                   .index2to19 = OnShown,
+                   .index20to29 = OnShown,
+                   .index30up = OnShown},
+     .link = kNeedsPager},
+    {.control = "WxCheckBoxLEDS",
+     .field = {&B::leds, &C::leds},
+     .value = PagerValue::SignalBits,
+     .bit = 0x04,
+     .file = {"Summer:", 0},
+     .byProfile = {.index0 = OffHidden,
+                   .index1 = OnShown,
+                   .index2to19 = OnShown,
+                   .index20to29 = OnShown,
+                   .index30up = OffHidden},
+     .link = kNeedsPager},
+    {.control = "WxCheckBoxFernloeschung",
+     .field = {&B::remoteErase, &C::remoteErase},
+     .value = PagerValue::RemoteEraseMode,
+     .bit = 0,
+     .file = {"FModus:", 0},
+     .link = kNeedsPager},
+    {.control = "WxCheckBoxFLSenden",
+     .field = {&B::remoteEraseReceive, &C::remoteEraseReceive},
+     .value = PagerValue::RemoteEraseMode,
+     .bit = 1,
+     .file = {"FModus:", 0},
+     .link = kShownWithPager},
+    {.control = "WxCheckBoxFLEmpfangen",
+     .field = {&B::remoteEraseSend, &C::remoteEraseSend},
+     .value = PagerValue::RemoteEraseMode,
+     .bit = 2,
+     .file = {"FModus:", 0},
+     .link = kShownWithPager},
+    {.control = "WxCheckBoxLadeEmpfang",
+     .field = {&B::chargingReception, &C::chargingReception},
+     .value = PagerValue::ConfigBits,
+     .bit = 0x01,
+     .file = {"LEmpfang:", 1},
+     .byProfile = {.index0 = OffHidden,
+                   .index1 = OnShown,
+                   .index2to19 = OnShown,
+                   .index20to29 = OnShown,
+                   .index30up = OnShown},
+     .link = kNeedsPager},
+    // Models before the second version-only firmware leave it as it was, and
+    // a connect leaves it to detection.
+    {.control = "WxCheckBoxAnbleiben",
+     .field = {&B::stayOn, &C::stayOn},
+     .value = PagerValue::ConfigBits,
+     .bit = 0x02,
+     .file = {"LEmpfang:", 2},
+     .byProfile = {.index2to19 = OnShown, .index20to29 = OnShown, .index30up = OnShown},
+     .link = {.disconnect = Off, .bootloader = Off}},
     // No model shows it; a file and both transfers still carry it.
-    {"WxCheckBoxGruppenmodus", &B::groupMode, &C::groupMode, nullptr, nullptr,
-     PagerValue::ConfigBits, 0x04, SpeaksFor::AllFirmware, "Konfig:", 4,
-     {OffHidden, OffHidden, OffHidden, OffHidden, OffHidden}, {K, Off, K, K, K, Off, K}},
-    {"WxCheckBoxDK", &B::threeChannel, &C::threeChannel, nullptr, nullptr,
-     PagerValue::ThreeChannel, 0x01, SpeaksFor::AllFirmware, "Dreikanal:", 1, kAnyProfile,
-     {Hide, Hide, K, K, Show, Hide, K}},
+    {.control = "WxCheckBoxGruppenmodus",
+     .field = {&B::groupMode, &C::groupMode},
+     .value = PagerValue::ConfigBits,
+     .bit = 0x04,
+     .file = {"Konfig:", 4},
+     .byProfile = {.index0 = OffHidden,
+                   .index1 = OffHidden,
+                   .index2to19 = OffHidden,
+                   .index20to29 = OffHidden,
+                   .index30up = OffHidden},
+     .link = {.startWithout = Off, .disconnect = Off}},
+    {.control = "WxCheckBoxDK",
+     .field = {&B::threeChannel, &C::threeChannel},
+     .value = PagerValue::ThreeChannel,
+     .bit = 0x01,
+     .file = {"Dreikanal:", 1},
+     .link = {.construction = Hide, .startWithout = Hide, .threeChannel = Show, .disconnect = Hide}},
     // Neither read back nor kept: its click is its only use, with or without a
     // pager.
-    {"WxCheckBoxGRTS", &B::groupCallsAsTableCalls, &C::groupCallsAsTableCalls, nullptr, nullptr,
-     PagerValue::GroupCallsAsTableCalls, 1, SpeaksFor::AllFirmware, nullptr, 0, kAnyProfile, kLocal},
-    {"WxCheckBoxAutoUpdate", &B::autoUpdate, &C::autoUpdate, nullptr, nullptr,
-     PagerValue::AutoUpdate, 1, SpeaksFor::AllFirmware, nullptr, 0, kAnyProfile, kLocal},
+    {.control = "WxCheckBoxGRTS",
+     .field = {&B::groupCallsAsTableCalls, &C::groupCallsAsTableCalls},
+     .value = PagerValue::GroupCallsAsTableCalls,
+     .bit = 1},
+    {.control = "WxCheckBoxAutoUpdate",
+     .field = {&B::autoUpdate, &C::autoUpdate},
+     .value = PagerValue::AutoUpdate,
+     .bit = 1},
 }};
 
-std::size_t profileColumn(uint8_t firmwareIndex) {
-    if (firmwareIndex == 0) return 0;
-    if (firmwareIndex == 1) return 1;
-    if (firmwareIndex <= 19) return 2;
-    if (firmwareIndex <= 29) return 3;
-    return 4;
+namespace {
+
+// The value's first character; a NUL for an empty value.
+char firstOf(std::string_view value) {
+    return value.empty() ? '\0' : value[0];
+}
+
+unsigned sumOfBoxes(const SettingLine& line, const ConfigRecord&, const SettingBoxes& boxes) {
+    return fileLineValue(line.key, boxes);
+}
+
+}  // namespace
+
+// Each line's reading rule is its own, and kept as older files were read.
+const std::array<SettingLine, kSettingLineCount> kSettingLines{{
+    {.key = "Dreikanal:",
+     .writtenFor = isThreeChannelModel,
+     .write = sumOfBoxes,
+     .read = [](const SettingLine& line, std::string_view value, ConfigRecord& config, SettingBoxChanges& changes) {
+         applyFileLine(line.key, firstOf(value) == '1' ? 1u : 0u, changes, config);
+     }},
+    {.key = "FModus:",
+     .write = [](const SettingLine&, const ConfigRecord& config,
+                 const SettingBoxes& boxes) { return unsigned(remoteEraseMode(boxes, config.RemoteEraseFlag4)); },
+     // One digit; its bit 2 is the flag, the rest the boxes.
+     .read = [](const SettingLine&, std::string_view value, ConfigRecord& config, SettingBoxChanges& changes) {
+         const char first = firstOf(value);
+         const unsigned mode = first >= '0' && first <= '9' ? unsigned(first - '0') : 0u;
+         config.RemoteEraseFlag4 = (mode & 4u) ? 1 : 0;
+         setRemoteEraseBoxes(mode & ~4u, changes);
+     }},
+    // The oldest firmware's line carries its buzzer box alone; the others the
+    // whole signal byte.
+    {.key = "Summer:",
+     .write = [](const SettingLine& line, const ConfigRecord& config, const SettingBoxes& boxes) {
+         return config.FirmwareIndex == 0 ? fileLineValue(line.key, boxes) : unsigned(config.SignalBits);
+     },
+     .read = [](const SettingLine& line, std::string_view value, ConfigRecord& config, SettingBoxChanges& changes) {
+         if (config.FirmwareIndex == 0) applyFileLine(line.key, firstOf(value) == '2' ? 2u : 0u, changes, config);
+         config.SignalBits = uint8_t(decimalValue(value) & 0x0Fu);
+         if (config.FirmwareIndex != 0)
+             setBoxesFromValue(PagerValue::SignalBits, config.SignalBits, config.FirmwareIndex, changes);
+     }},
+    {.key = "Batterie:",
+     .write = sumOfBoxes,
+     .read = [](const SettingLine& line, std::string_view value, ConfigRecord& config, SettingBoxChanges& changes) {
+         applyFileLine(line.key, firstOf(value) == '1' ? 1u : 0u, changes, config);
+     }},
+    // The oldest firmware has neither box.
+    {.key = "LEmpfang:",
+     .readFor = [](uint8_t firmwareIndex) { return firmwareIndex != 0; },
+     .write = sumOfBoxes,
+     .read = [](const SettingLine& line, std::string_view value, ConfigRecord& config, SettingBoxChanges& changes) {
+         const char first = firstOf(value);
+         applyFileLine(line.key, first >= '1' && first <= '3' ? unsigned(first - '0') : 0u, changes, config);
+     }},
+    // "4" and every character after it up to 0x7F are group mode on.
+    {.key = "Konfig:",
+     .write = sumOfBoxes,
+     .read = [](const SettingLine& line, std::string_view value, ConfigRecord& config, SettingBoxChanges& changes) {
+         const unsigned char first = static_cast<unsigned char>(firstOf(value));
+         applyFileLine(line.key, first >= 0x34 && first <= 0x7F ? 4u : 0u, changes, config);
+     }},
+}};
+
+bool writtenFor(const SettingLine& line, uint8_t firmwareIndex) {
+    return !line.writtenFor || line.writtenFor(firmwareIndex);
+}
+
+bool readFor(const SettingLine& line, uint8_t firmwareIndex) {
+    return !line.readFor || line.readFor(firmwareIndex);
+}
+
+Act profileAct(const ProfileActs& acts, uint8_t firmwareIndex) {
+    if (firmwareIndex == 0) return acts.index0;
+    if (firmwareIndex == 1) return acts.index1;
+    if (firmwareIndex <= 19) return acts.index2to19;
+    if (firmwareIndex <= 29) return acts.index20to29;
+    return acts.index30up;
 }
 
 bool speaksFor(const SettingBoxRow& row, uint8_t firmwareIndex) {
@@ -87,35 +221,30 @@ bool speaksFor(const SettingBoxRow& row, uint8_t firmwareIndex) {
     return false;
 }
 
-bool isChoice(const SettingBoxRow& row) { return row.choice != nullptr; }
+bool isChoice(const SettingBoxRow& row) { return row.choice; }
 
-int shownValue(const SettingBoxes& boxes, const SettingBoxRow& row) {
-    return isChoice(row) ? boxes.*row.choice : (boxes.*row.box ? 1 : 0);
+int boxValue(const SettingBoxes& boxes, const SettingBoxRow& row) {
+    const int value = boxes.*row.field.value;
+    return isChoice(row) ? value : (value != 0 ? 1 : 0);
 }
 
-void setShown(SettingBoxes& boxes, const SettingBoxRow& row, int shown) {
-    if (isChoice(row))
-        boxes.*row.choice = shown;
-    else
-        boxes.*row.box = shown != 0;
+void setBoxValue(SettingBoxes& boxes, const SettingBoxRow& row, int value) {
+    boxes.*row.field.value = isChoice(row) ? value : (value != 0 ? 1 : 0);
 }
 
-void setChange(SettingBoxChanges& changes, const SettingBoxRow& row, int shown) {
-    if (isChoice(row))
-        changes.*row.choiceChange = shown;
-    else
-        changes.*row.boxChange = shown != 0;
+void setChange(SettingBoxChanges& changes, const SettingBoxRow& row, int value) {
+    changes.*row.field.change = isChoice(row) ? value : (value != 0 ? 1 : 0);
 }
 
 std::optional<int> changeOf(const SettingBoxChanges& changes, const SettingBoxRow& row) {
-    if (isChoice(row)) return changes.*row.choiceChange;
-    if (const std::optional<bool>& change = changes.*row.boxChange) return *change ? 1 : 0;
-    return std::nullopt;
+    const std::optional<int>& change = changes.*row.field.change;
+    if (!change || isChoice(row)) return change;
+    return *change != 0 ? 1 : 0;
 }
 
 SettingBoxes withChanges(SettingBoxes boxes, const SettingBoxChanges& changes) {
     for (const SettingBoxRow& row : kSettingBoxes)
-        if (const std::optional<int> change = changeOf(changes, row)) setShown(boxes, row, *change);
+        if (const std::optional<int> change = changeOf(changes, row)) setBoxValue(boxes, row, *change);
     if (changes.remoteEraseSubBoxesShown) boxes.remoteEraseSubBoxesShown = *changes.remoteEraseSubBoxesShown;
     return boxes;
 }
@@ -132,21 +261,21 @@ uint8_t valueFromBoxes(PagerValue value, uint8_t previous, uint8_t firmwareIndex
         if (row.value != value || !speaksFor(row, firmwareIndex)) continue;
         bits &= ~unsigned(row.bit);
         if (isChoice(row))
-            bits |= buzzerChoiceBits(boxes.*row.choice);
-        else if (boxes.*row.box)
+            bits |= buzzerChoiceBits(boxes.*row.field.value);
+        else if (boxes.*row.field.value)
             bits |= row.bit;
     }
     return uint8_t(bits);
 }
 
-void showValue(PagerValue value, uint8_t bits, uint8_t firmwareIndex, SettingBoxChanges& changes) {
+void setBoxesFromValue(PagerValue value, uint8_t bits, uint8_t firmwareIndex, SettingBoxChanges& changes) {
     for (const SettingBoxRow& row : kSettingBoxes) {
         if (row.value != value || !speaksFor(row, firmwareIndex)) continue;
         setChange(changes, row, isChoice(row) ? buzzerChoiceFor(bits) : (bits & row.bit) != 0);
     }
 }
 
-void showRemoteEraseMode(unsigned mode, SettingBoxChanges& changes) {
+void setRemoteEraseBoxes(unsigned mode, SettingBoxChanges& changes) {
     const bool on = mode >= 1 && mode <= 3;
     changes.remoteErase = on;
     changes.remoteEraseSubBoxesShown = on;
@@ -171,23 +300,23 @@ uint8_t* mirrorOf(ConfigRecord& config, PagerValue value) {
 
 namespace {
 
-bool carriedBy(const SettingBoxRow& row, const char* fileKey) {
-    return row.fileKey && row.fileBit != 0 && std::strcmp(row.fileKey, fileKey) == 0;
+bool carriedBy(const SettingBoxRow& row, const char* line) {
+    return row.file.line && row.file.bit != 0 && std::strcmp(row.file.line, line) == 0;
 }
 
 }  // namespace
 
-unsigned fileLineValue(const char* fileKey, const SettingBoxes& boxes) {
+unsigned fileLineValue(const char* line, const SettingBoxes& boxes) {
     unsigned value = 0;
     for (const SettingBoxRow& row : kSettingBoxes)
-        if (carriedBy(row, fileKey) && shownValue(boxes, row)) value += row.fileBit;
+        if (carriedBy(row, line) && boxValue(boxes, row)) value += row.file.bit;
     return value;
 }
 
-void applyFileLine(const char* fileKey, unsigned lineValue, SettingBoxChanges& changes, ConfigRecord& config) {
+void applyFileLine(const char* line, unsigned lineValue, SettingBoxChanges& changes, ConfigRecord& config) {
     for (const SettingBoxRow& row : kSettingBoxes) {
-        if (!carriedBy(row, fileKey)) continue;
-        const bool on = (lineValue & row.fileBit) != 0;
+        if (!carriedBy(row, line)) continue;
+        const bool on = (lineValue & row.file.bit) != 0;
         setChange(changes, row, on);
         if (uint8_t* mirror = mirrorOf(config, row.value))
             *mirror = on ? uint8_t(*mirror | row.bit) : uint8_t(*mirror & ~row.bit);

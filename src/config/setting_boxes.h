@@ -2,43 +2,50 @@
 // change goes to the pager at once. One table describes each of them: the
 // value it stands for, how the pager reads and sets that value, the ".pag"
 // line that keeps it, which models show it and how connecting and losing the
-// pager treat it. The read-back, the direct settings, both transfers, the file
-// writer and reader, detection and the link's enable and disable all work
-// from this table.
+// pager treat it. A second table beside it holds the ".pag" setting lines,
+// each with how its value is written and how it is read. The read-back, the
+// direct settings, both transfers, the file writer and reader, detection and
+// the link's enable and disable all work from these tables.
+//
+// "Show" and "shown" mean visible here, as in wx; what a box holds is its
+// value.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "config/config_record.h"
 
-// What every box shows (SettingBoxes), and what a loaded file changes
-// (SettingBoxChanges: a box it does not set keeps its state).
+// What every box holds (SettingBoxes), and what a loaded file or a read
+// changes (SettingBoxChanges: a box it does not set keeps its value). A check
+// box holds 0 or 1, a choice its selection.
 template <template <typename> class Field>
 struct SettingBoxesOf {
-    Field<bool> batteryDisplay{};      // WxCheckBoxBatteriespannung
-    Field<bool> buzzerBox{};           // WxCheckBoxSummer, the buzzer of version-only firmware
-    Field<int> buzzerChoice{};         // WxChoiceSummer: 0 loud, 1 quiet, 2 off, -1 none
-    Field<bool> vibration{};           // WxCheckBoxVibrationsmotor
-    Field<bool> leds{};                // WxCheckBoxLEDS
-    Field<bool> remoteErase{};         // WxCheckBoxFernloeschung
-    Field<bool> remoteEraseReceive{};  // WxCheckBoxFLSenden (label "empfangen"), mode bit 0
-    Field<bool> remoteEraseSend{};     // WxCheckBoxFLEmpfangen (label "aussenden"), mode bit 1
+    Field<int> batteryDisplay{};      // WxCheckBoxBatteriespannung
+    Field<int> buzzerBox{};           // WxCheckBoxSummer, the buzzer of version-only firmware
+    Field<int> buzzerChoice{};        // WxChoiceSummer: 0 loud, 1 quiet, 2 off, -1 none
+    Field<int> vibration{};           // WxCheckBoxVibrationsmotor
+    Field<int> leds{};                // WxCheckBoxLEDS
+    Field<int> remoteErase{};         // WxCheckBoxFernloeschung
+    Field<int> remoteEraseReceive{};  // WxCheckBoxFLSenden (label "empfangen"), mode bit 0
+    Field<int> remoteEraseSend{};     // WxCheckBoxFLEmpfangen (label "aussenden"), mode bit 1
+    Field<int> chargingReception{};   // WxCheckBoxLadeEmpfang
+    Field<int> stayOn{};              // WxCheckBoxAnbleiben
+    Field<int> groupMode{};           // WxCheckBoxGruppenmodus
+    Field<int> threeChannel{};        // WxCheckBoxDK
+    Field<int> groupCallsAsTableCalls{};  // WxCheckBoxGRTS
+    Field<int> autoUpdate{};          // WxCheckBoxAutoUpdate
+    // Not a value: whether the two remote-erase sub-boxes are shown.
     Field<bool> remoteEraseSubBoxesShown{};
-    Field<bool> chargingReception{};   // WxCheckBoxLadeEmpfang
-    Field<bool> stayOn{};              // WxCheckBoxAnbleiben
-    Field<bool> groupMode{};           // WxCheckBoxGruppenmodus
-    Field<bool> threeChannel{};        // WxCheckBoxDK
-    Field<bool> groupCallsAsTableCalls{};  // WxCheckBoxGRTS
-    Field<bool> autoUpdate{};          // WxCheckBoxAutoUpdate
 };
 
 template <typename T>
-using AsShown = T;
+using AsIs = T;
 
-using SettingBoxes = SettingBoxesOf<AsShown>;
+using SettingBoxes = SettingBoxesOf<AsIs>;
 using SettingBoxChanges = SettingBoxesOf<std::optional>;
 
 // The pager value a box stands for. The first three are bytes of the record
@@ -64,45 +71,82 @@ enum class Act : uint8_t { Keep, Enable, Disable, Show, Hide, DisableAndHide, En
 
 // The link's events and what each does to a control that needs the pager.
 struct LinkActs {
-    Act construction;     // the window is built, before the first attempt to open
-    Act startWithout;     // that attempt found no pager
-    Act connect;          // the connect timer opened a pager
-    Act queryDone;        // the post-connect query ended, whatever it brought
-    Act threeChannel;     // detection found a three-channel model
-    Act disconnect;       // the link was lost
-    Act bootloader;       // the pager left for its bootloader
+    Act construction = Act::Keep;  // the window is built, before the first attempt to open
+    Act startWithout = Act::Keep;  // that attempt found no pager
+    Act connect = Act::Keep;       // the connect timer opened a pager
+    Act queryDone = Act::Keep;     // the post-connect query ended, whatever it brought
+    Act threeChannel = Act::Keep;  // detection found a three-channel model
+    Act disconnect = Act::Keep;    // the link was lost
+    Act bootloader = Act::Keep;    // the pager left for its bootloader
 };
 
-// The model profiles' columns: FirmwareIndex 0, 1, 2..19, 20..29, 30 and up.
-constexpr std::size_t kProfileColumns = 5;
-std::size_t profileColumn(uint8_t firmwareIndex);
+// A control that needs the pager: disabled without one, enabled by a connect.
+inline constexpr LinkActs kNeedsPager{
+    .startWithout = Act::Disable, .connect = Act::Enable, .disconnect = Act::Disable, .bootloader = Act::Disable};
+// Shown only with a pager, and then as its state says.
+inline constexpr LinkActs kShownWithPager{.startWithout = Act::Hide, .disconnect = Act::Hide};
+// The tool's own: the link changes nothing.
+inline constexpr LinkActs kLocal{};
+
+// What detection does to a box, by the FirmwareIndex found.
+struct ProfileActs {
+    Act index0 = Act::Keep;
+    Act index1 = Act::Keep;
+    Act index2to19 = Act::Keep;
+    Act index20to29 = Act::Keep;
+    Act index30up = Act::Keep;
+};
+Act profileAct(const ProfileActs& acts, uint8_t firmwareIndex);
+
+// A box's place in both forms of the boxes.
+struct BoxField {
+    int SettingBoxes::*value;
+    std::optional<int> SettingBoxChanges::*change;
+};
+
+// The ".pag" setting line that carries a box: the line's value is the sum of
+// the bits of the boxes it carries. Without a line, or with bit 0, the box is
+// not carried itself: a value it mirrors or composes is (the "Summer:" line
+// beyond the oldest firmware, the "FModus:" line).
+struct FileBit {
+    const char* line = nullptr;
+    unsigned bit = 0;
+};
 
 struct SettingBoxRow {
     const char* control;  // the control's name, as created
-    // Its field in the two forms of the boxes; a choice uses the int ones.
-    bool SettingBoxes::*box;
-    std::optional<bool> SettingBoxChanges::*boxChange;
-    int SettingBoxes::*choice;
-    std::optional<int> SettingBoxChanges::*choiceChange;
-
+    BoxField field;
+    bool choice = false;  // a choice, whose value is its selection; else a check box
     PagerValue value;
-    // The bit of the value the box shows; for the buzzer choice the bits its
-    // items set.
+    // The bit of the value the box stands for; for the buzzer choice the bits
+    // its items set.
     uint8_t bit;
-    SpeaksFor speaksFor;
-
-    // The ".pag" line that keeps it (nullptr: none). With a file bit the line
-    // carries the box itself; without, the box is saved through its mirror.
-    const char* fileKey;
-    uint8_t fileBit;
-
-    // What detection does to it, per profile column.
-    std::array<Act, kProfileColumns> byProfile;
-    LinkActs link;
+    SpeaksFor speaksFor = SpeaksFor::AllFirmware;
+    FileBit file = {};
+    ProfileActs byProfile = {};
+    LinkActs link = kLocal;
 };
 
 constexpr std::size_t kSettingBoxCount = 14;
 extern const std::array<SettingBoxRow, kSettingBoxCount> kSettingBoxes;
+
+// A ".pag" line that keeps settings: which models' files hold it, which
+// models read it (under any other the reader goes on to the next keys), the
+// number written and what reading its value does.
+struct SettingLine {
+    const char* key;
+    bool (*writtenFor)(uint8_t firmwareIndex) = nullptr;  // nullptr: every model
+    bool (*readFor)(uint8_t firmwareIndex) = nullptr;     // nullptr: every model
+    unsigned (*write)(const SettingLine& line, const ConfigRecord& config, const SettingBoxes& boxes);
+    void (*read)(const SettingLine& line, std::string_view value, ConfigRecord& config, SettingBoxChanges& changes);
+};
+
+// In the order the writer writes them.
+constexpr std::size_t kSettingLineCount = 6;
+extern const std::array<SettingLine, kSettingLineCount> kSettingLines;
+
+bool writtenFor(const SettingLine& line, uint8_t firmwareIndex);
+bool readFor(const SettingLine& line, uint8_t firmwareIndex);
 
 bool speaksFor(const SettingBoxRow& row, uint8_t firmwareIndex);
 bool isChoice(const SettingBoxRow& row);
@@ -110,11 +154,10 @@ bool isChoice(const SettingBoxRow& row);
 // The boxes after the changes.
 SettingBoxes withChanges(SettingBoxes boxes, const SettingBoxChanges& changes);
 
-// The shown value of a row's box: 0/1 for a check box, the selection of a
-// choice.
-int shownValue(const SettingBoxes& boxes, const SettingBoxRow& row);
-void setShown(SettingBoxes& boxes, const SettingBoxRow& row, int shown);
-void setChange(SettingBoxChanges& changes, const SettingBoxRow& row, int shown);
+// A row's box in the two forms of the boxes.
+int boxValue(const SettingBoxes& boxes, const SettingBoxRow& row);
+void setBoxValue(SettingBoxes& boxes, const SettingBoxRow& row, int value);
+void setChange(SettingBoxChanges& changes, const SettingBoxRow& row, int value);
 std::optional<int> changeOf(const SettingBoxChanges& changes, const SettingBoxRow& row);
 
 // The bits a buzzer choice item sets when the whole window is written:
@@ -125,14 +168,14 @@ uint8_t buzzerChoiceBits(int selection);
 // for this firmware set or clear their bits, the other bits stay.
 uint8_t valueFromBoxes(PagerValue value, uint8_t previous, uint8_t firmwareIndex, const SettingBoxes& boxes);
 
-// The boxes that show a value read from a pager or a file (not the
+// The boxes that take a value read from a pager or a file (not the
 // remote-erase mode, below).
-void showValue(PagerValue value, uint8_t bits, uint8_t firmwareIndex, SettingBoxChanges& changes);
+void setBoxesFromValue(PagerValue value, uint8_t bits, uint8_t firmwareIndex, SettingBoxChanges& changes);
 
 // The remote-erase boxes for a mode 0..3 without its flag: 1..3 turn remote
 // erase on and show the sub-boxes with the mode's bits; 0 turns it off and
 // hides them, their ticks kept.
-void showRemoteEraseMode(unsigned mode, SettingBoxChanges& changes);
+void setRemoteEraseBoxes(unsigned mode, SettingBoxChanges& changes);
 
 // The record byte a box mirrors; nullptr for a value without one.
 uint8_t* mirrorOf(ConfigRecord& config, PagerValue value);
@@ -141,8 +184,8 @@ uint8_t* mirrorOf(ConfigRecord& config, PagerValue value);
 // the flag read last from a pager or file adds 4.
 int remoteEraseMode(const SettingBoxes& boxes, int remoteEraseFlag4);
 
-// A ".pag" line that carries boxes: the sum of their file bits when written;
-// when read, each box takes its bit of the line's value and its mirror bit
+// A setting line of boxes: the sum of their file bits when written; when
+// read, each box takes its bit of the line's value and its mirror bit
 // follows.
-unsigned fileLineValue(const char* fileKey, const SettingBoxes& boxes);
-void applyFileLine(const char* fileKey, unsigned lineValue, SettingBoxChanges& changes, ConfigRecord& config);
+unsigned fileLineValue(const char* line, const SettingBoxes& boxes);
+void applyFileLine(const char* line, unsigned lineValue, SettingBoxChanges& changes, ConfigRecord& config);

@@ -43,11 +43,11 @@ public:
     void ControlsToRecords();
     // The setting boxes that a file and "PC -> Pager" take from the window,
     // and that loading a file sets. Values set from code raise no event, so
-    // showing them sends nothing to the pager.
-    SettingBoxes SettingBoxesShown() const;
-    void ShowSettingBoxes(const SettingBoxes& boxes);
+    // setting them sends nothing to the pager.
+    SettingBoxes SettingBoxValues() const;
+    void SetSettingBoxes(const SettingBoxes& boxes);
     // Only the boxes that have a change; the others keep their state.
-    void ShowSettingBoxChanges(const SettingBoxChanges& changes);
+    void ApplySettingBoxChanges(const SettingBoxChanges& changes);
     // What one of the link's events does to every control that needs a pager
     // (LinkActs in config/setting_boxes.h), and what the model profile does
     // to the setting boxes.
@@ -147,7 +147,7 @@ public:
     void FindPagerControls();
     std::size_t SettingBoxOf(const wxWindow* control) const;  // kSettingBoxCount for none
     int SettingBoxValue(std::size_t box) const;
-    void ShowSettingBoxValue(std::size_t box, int shown);
+    void SetSettingBoxValue(std::size_t box, int value);
 
     // ---- controls, timers and dialogs, in reverse order of creation ----
     wxTimer* WxTimerAbfrage = nullptr;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr Act K = Act::Keep;
 constexpr Act On = Act::Enable;
 constexpr Act Off = Act::Disable;
 
@@ -19,16 +18,19 @@ struct PagerControl {
 };
 
 // The controls that need a pager besides the setting boxes, whose rows say it
-// themselves. Columns as in the setting-box table: construction, start
-// without pager, connect, query done, three-channel model found, disconnect,
-// bootloader.
-constexpr LinkActs kTextField{K, Off, On, K, K, Off, Off};
-constexpr LinkActs kDataButton{Off, K, On, On, K, Off, Off};
-constexpr LinkActs kThreeChannelGroup{Act::Hide, Act::Hide, K, K, Act::Show, Act::Hide, K};
-constexpr LinkActs kKeyText{Act::Hide, Act::Hide, On, K, Act::Show, Act::DisableAndHide, K};
+// themselves.
+constexpr LinkActs kDataButton{
+    .construction = Off, .connect = On, .queryDone = On, .disconnect = Off, .bootloader = Off};
+constexpr LinkActs kThreeChannelGroup{
+    .construction = Act::Hide, .startWithout = Act::Hide, .threeChannel = Act::Show, .disconnect = Act::Hide};
+constexpr LinkActs kKeyText{.construction = Act::Hide,
+                            .startWithout = Act::Hide,
+                            .connect = On,
+                            .threeChannel = Act::Show,
+                            .disconnect = Act::DisableAndHide};
 const PagerControl kOtherPagerControls[] = {
-    {ControlId::WxEditPagername, kTextField},
-    {ControlId::WxEditFernloeschtext, kTextField},
+    {ControlId::WxEditPagername, kNeedsPager},
+    {ControlId::WxEditFernloeschtext, kNeedsPager},
     {ControlId::WxEditPre1, kKeyText},
     {ControlId::WxEditPre2, kKeyText},
     {ControlId::WxButtonOeffnen, kDataButton},
@@ -36,9 +38,10 @@ const PagerControl kOtherPagerControls[] = {
     {ControlId::WxButtonPagerPc, kDataButton},
     {ControlId::WxButtonPcPager, kDataButton},
     // Every loss of the link enables the gauge.
-    {ControlId::WxGaugeDaten, {Off, K, On, On, K, On, On}},
-    {ControlId::WxRadioButton33B48, {K, Act::Hide, K, K, K, K, K}},
-    {ControlId::WxRadioButton49B64, {K, Act::Hide, K, K, K, K, K}},
+    {ControlId::WxGaugeDaten,
+     {.construction = Off, .connect = On, .queryDone = On, .disconnect = On, .bootloader = On}},
+    {ControlId::WxRadioButton33B48, {.startWithout = Act::Hide}},
+    {ControlId::WxRadioButton49B64, {.startWithout = Act::Hide}},
     {ControlId::WxPanelDK, kThreeChannelGroup},
     {ControlId::WxStaticTextDK, kThreeChannelGroup},
     {ControlId::WxStaticTextDKL, kThreeChannelGroup},
@@ -88,8 +91,8 @@ void TelvanorFrm::ApplyLinkActs(Act LinkActs::*event) {
 }
 
 void TelvanorFrm::ShowForProfile(uint8_t firmwareIndex) {
-    const std::size_t column = profileColumn(firmwareIndex);
-    for (std::size_t i = 0; i < kSettingBoxes.size(); ++i) apply(*SettingBoxControls[i], kSettingBoxes[i].byProfile[column]);
+    for (std::size_t i = 0; i < kSettingBoxes.size(); ++i)
+        apply(*SettingBoxControls[i], profileAct(kSettingBoxes[i].byProfile, firmwareIndex));
 }
 
 std::size_t TelvanorFrm::SettingBoxOf(const wxWindow* control) const {
@@ -102,30 +105,30 @@ int TelvanorFrm::SettingBoxValue(std::size_t box) const {
     return static_cast<wxCheckBox*>(SettingBoxControls[box])->GetValue() ? 1 : 0;
 }
 
-void TelvanorFrm::ShowSettingBoxValue(std::size_t box, int shown) {
+void TelvanorFrm::SetSettingBoxValue(std::size_t box, int value) {
     if (isChoice(kSettingBoxes[box]))
-        static_cast<wxChoice*>(SettingBoxControls[box])->SetSelection(shown);
+        static_cast<wxChoice*>(SettingBoxControls[box])->SetSelection(value);
     else
-        static_cast<wxCheckBox*>(SettingBoxControls[box])->SetValue(shown != 0);
+        static_cast<wxCheckBox*>(SettingBoxControls[box])->SetValue(value != 0);
 }
 
 // A box counts by its value alone, shown or not, enabled or not.
-SettingBoxes TelvanorFrm::SettingBoxesShown() const {
+SettingBoxes TelvanorFrm::SettingBoxValues() const {
     SettingBoxes boxes;
-    for (std::size_t i = 0; i < kSettingBoxes.size(); ++i) setShown(boxes, kSettingBoxes[i], SettingBoxValue(i));
+    for (std::size_t i = 0; i < kSettingBoxes.size(); ++i) setBoxValue(boxes, kSettingBoxes[i], SettingBoxValue(i));
     boxes.remoteEraseSubBoxesShown = WxCheckBoxFLSenden->IsShown();
     return boxes;
 }
 
-void TelvanorFrm::ShowSettingBoxes(const SettingBoxes& boxes) {
-    for (std::size_t i = 0; i < kSettingBoxes.size(); ++i) ShowSettingBoxValue(i, shownValue(boxes, kSettingBoxes[i]));
+void TelvanorFrm::SetSettingBoxes(const SettingBoxes& boxes) {
+    for (std::size_t i = 0; i < kSettingBoxes.size(); ++i) SetSettingBoxValue(i, boxValue(boxes, kSettingBoxes[i]));
     WxCheckBoxFLSenden->Show(boxes.remoteEraseSubBoxesShown);
     WxCheckBoxFLEmpfangen->Show(boxes.remoteEraseSubBoxesShown);
 }
 
-void TelvanorFrm::ShowSettingBoxChanges(const SettingBoxChanges& changes) {
+void TelvanorFrm::ApplySettingBoxChanges(const SettingBoxChanges& changes) {
     for (std::size_t i = 0; i < kSettingBoxes.size(); ++i)
-        if (const std::optional<int> change = changeOf(changes, kSettingBoxes[i])) ShowSettingBoxValue(i, *change);
+        if (const std::optional<int> change = changeOf(changes, kSettingBoxes[i])) SetSettingBoxValue(i, *change);
     if (changes.remoteEraseSubBoxesShown) {
         WxCheckBoxFLSenden->Show(*changes.remoteEraseSubBoxesShown);
         WxCheckBoxFLEmpfangen->Show(*changes.remoteEraseSubBoxesShown);

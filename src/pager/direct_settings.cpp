@@ -39,11 +39,11 @@ void TelvanorFrm::ChangeSetting(wxCommandEvent& event, const wxWindow* control) 
     const std::size_t box = SettingBoxOf(control);
     wxCHECK_RET(box < kSettingBoxCount, "a setting box's handler for a control without a row");
     const SettingBoxRow& row = kSettingBoxes[box];
-    const int shown =
+    const int value =
         row.value == PagerValue::RemoteEraseMode ? remoteEraseModeAfterClick(*this, row) : SettingBoxValue(box);
     // The mirror is already stored; a failure leaves window and record as the
     // user made them, so nothing is undone here.
-    if (const auto setting = direct::directCommand(row, shown, Config)) {
+    if (const auto setting = direct::directCommand(row, value, Config)) {
         if (!SendCommand(setting->command) || !protocol::replyContains(Link.ReplyText, setting->replyWord))
             ReportTransferError();
     }

@@ -21,19 +21,19 @@ constexpr std::string_view kAccepted = "uebernommen";
 
 }  // namespace
 
-std::optional<DirectCommand> directCommand(const SettingBoxRow& row, int shown, ConfigRecord& config) {
+std::optional<DirectCommand> directCommand(const SettingBoxRow& row, int value, ConfigRecord& config) {
     if (uint8_t* mirror = mirrorOf(config, row.value))
-        *mirror = isChoice(row) ? signalBitsForBuzzerChoice(*mirror, shown) : withBits(*mirror, row.bit, shown != 0);
+        *mirror = isChoice(row) ? signalBitsForBuzzerChoice(*mirror, value) : withBits(*mirror, row.bit, value != 0);
     switch (row.value) {
     case PagerValue::SignalBits: return DirectCommand{protocol::formatSignalBits(config.SignalBits), kAccepted};
     case PagerValue::ConfigBits: return DirectCommand{protocol::formatConfigBits(config.ConfigBits), "Konfiguration"};
     case PagerValue::ThreeChannel:
         return DirectCommand{protocol::formatThreeChannelDirect(config.ThreeChannel), kAccepted};
-    case PagerValue::RemoteEraseMode: return DirectCommand{protocol::formatRemoteEraseMode(shown), kAccepted};
-    case PagerValue::BatteryDisplay: return DirectCommand{protocol::formatBatteryDisplay(shown != 0), kAccepted};
+    case PagerValue::RemoteEraseMode: return DirectCommand{protocol::formatRemoteEraseMode(value), kAccepted};
+    case PagerValue::BatteryDisplay: return DirectCommand{protocol::formatBatteryDisplay(value != 0), kAccepted};
     case PagerValue::GroupCallsAsTableCalls:
-        return DirectCommand{protocol::formatGroupCallsAsTableCalls(shown != 0), kAccepted};
-    case PagerValue::AutoUpdate: config.AutoUpdate = shown != 0 ? 1 : 0; return std::nullopt;
+        return DirectCommand{protocol::formatGroupCallsAsTableCalls(value != 0), kAccepted};
+    case PagerValue::AutoUpdate: config.AutoUpdate = value != 0 ? 1 : 0; return std::nullopt;
     }
     return std::nullopt;
 }

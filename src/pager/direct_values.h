@@ -38,11 +38,11 @@ struct DirectCommand {
     std::string_view replyWord;  // the reply must hold it
 };
 
-// A setting box changed by the user to shown (0/1 for a check box, the
+// A setting box changed by the user to value (0/1 for a check box, the
 // selection of the choice, the composed mode for the remote-erase boxes):
 // its mirror in config takes the change at once, whatever the pager answers,
 // and the command that tells the pager follows. "auto Update" changes only
 // the tool, so it sends nothing.
-std::optional<DirectCommand> directCommand(const SettingBoxRow& row, int shown, ConfigRecord& config);
+std::optional<DirectCommand> directCommand(const SettingBoxRow& row, int value, ConfigRecord& config);
 
 }  // namespace direct

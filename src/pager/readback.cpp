@@ -18,7 +18,7 @@ void TelvanorFrm::ReadDirectSettings() {
     for (transfer::Setting read : transfer::readBackReads(Config.FirmwareIndex)) {
         if (SendCommand(transfer::readCommand(read)) && transfer::readReplyValid(read, Link.ReplyText)) {
             transfer::applySettingRead(read, Link.ReplyText, Config);
-            showSettingRead(*this, read, Link.ReplyText);
+            applySettingRead(*this, read, Link.ReplyText);
         } else {
             failed = true;
         }

@@ -1,22 +1,15 @@
 // The post-connect query and the repeater clock.
 #include <cstdio>
-#include <ctime>
 #include <initializer_list>
 #include <optional>
 
 #include <wx/utils.h>
 
 #include "mainwindow/TelvanorFrm.h"
+#include "pager/local_clock.h"
 #include "pager/protocol.h"
 
 namespace {
-
-std::tm localNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
 
 wxString clockText(unsigned hour, unsigned minute) {
     char text[16];

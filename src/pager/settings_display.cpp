@@ -3,7 +3,7 @@
 #include "mainwindow/TelvanorFrm.h"
 #include "pager/protocol.h"
 
-void showSettingRead(TelvanorFrm& frame, transfer::Setting read, const std::string& reply) {
+void applySettingRead(TelvanorFrm& frame, transfer::Setting read, const std::string& reply) {
     const std::optional<PagerValue> value = transfer::boxValueOf(read);
     if (!value) return;  // the texts reach their fields with RecordsToControls
     SettingBoxChanges changes;
@@ -11,9 +11,9 @@ void showSettingRead(TelvanorFrm& frame, transfer::Setting read, const std::stri
         const auto mode = protocol::decodeRemoteEraseMode(protocol::valueDigit(reply));
         using Action = protocol::RemoteEraseDecoded::Action;
         if (mode.action == Action::Unchanged) return;
-        showRemoteEraseMode((mode.receiveBox ? 1u : 0u) | (mode.sendBox ? 2u : 0u), changes);
+        setRemoteEraseBoxes((mode.receiveBox ? 1u : 0u) | (mode.sendBox ? 2u : 0u), changes);
     } else {
-        showValue(*value, transfer::readValue(read, reply, frame.Config), frame.Config.FirmwareIndex, changes);
+        setBoxesFromValue(*value, transfer::readValue(read, reply, frame.Config), frame.Config.FirmwareIndex, changes);
     }
-    frame.ShowSettingBoxChanges(changes);
+    frame.ApplySettingBoxChanges(changes);
 }

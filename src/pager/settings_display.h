@@ -1,4 +1,4 @@
-// Shows a setting that the pager reported in the window's controls, after its
+// Sets the window's boxes to a setting that the pager reported, after its
 // value went into the record. Setting a control's value raises no event, so
 // nothing is sent back to the pager.
 #pragma once
@@ -9,4 +9,4 @@
 
 class TelvanorFrm;
 
-void showSettingRead(TelvanorFrm& frame, transfer::Setting read, const std::string& reply);
+void applySettingRead(TelvanorFrm& frame, transfer::Setting read, const std::string& reply);

@@ -55,7 +55,7 @@ void TelvanorFrm::WxButtonPagerPcClick(wxCommandEvent& event) {
                 break;
             }
             transfer::applySettingRead(read, Link.ReplyText, Config);
-            showSettingRead(*this, read, Link.ReplyText);
+            applySettingRead(*this, read, Link.ReplyText);
             if (read == transfer::Setting::SignalBits) {
                 WxRichTextRX->AppendText(
                     ToWx(std::string("v:") + transfer::signalBitsEcho(Link.ReplyText)));

@@ -45,7 +45,7 @@ void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& event) {
     }
 
     if (!failed) {
-        const SettingBoxes boxes = SettingBoxesShown();
+        const SettingBoxes boxes = SettingBoxValues();
         for (transfer::Setting write : transfer::settingsWrites(firmwareIndex)) {
             session.letEventsRun();
             const transfer::SettingCommand setting = transfer::settingWrite(write, boxes, Config);

@@ -2,6 +2,8 @@
 // control styling the window uses on this platform. CTest runs these also
 // under the desktop's text scaling (GDK_DPI_SCALE, a text resolution of 120
 // dpi), which must not grow the window's text.
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include <gtk/gtk.h>
 #include <wx/richtext/richtextctrl.h>
 
+#include "event_table.h"
 #include "window_fixture.h"
 
 namespace {
@@ -82,7 +85,7 @@ TEST_F(LayoutTest, LabelledControlsFitTheirSize) {
     frame->Show();
     std::vector<wxWindow*> all;
     collect(frame, all);
-    int checked = 0;
+    std::set<wxWindow*> checked;
     for (wxWindow* control : all) {
         const bool labelled = dynamic_cast<wxButton*>(control) || dynamic_cast<wxCheckBox*>(control) ||
                               dynamic_cast<wxRadioButton*>(control) || dynamic_cast<wxChoice*>(control);
@@ -99,9 +102,26 @@ TEST_F(LayoutTest, LabelledControlsFitTheirSize) {
         if (labelled) {
             EXPECT_LE(needed.x, size.x);
         }
-        ++checked;
+        checked.insert(control);
     }
-    EXPECT_EQ(checked, 38 + 13 + 5 + 33 + 52 + 2);  // none slipped through
+    // None slipped through: every control the user clicks, by the event
+    // table, and every field and choice of the rows and groups.
+    std::set<wxWindow*> expected;
+    for (wxWindow* clicked : event_table::clickedControls(*frame)) expected.insert(clicked);
+    for (const auto* rows : {&frame->RowTexts, &frame->RowIds, &frame->GroupTexts})
+        expected.insert(rows->begin(), rows->end());
+    for (const auto* choices : {&frame->GroupKeys, &frame->GroupStations})
+        expected.insert(choices->begin(), choices->end());
+    for (wxWindow* other : std::initializer_list<wxWindow*>{
+             frame->WxEditPagername, frame->WxEditFernloeschtext, frame->WxEditPre1, frame->WxEditPre2,
+             frame->WxGaugeDaten, frame->WxGaugeLernen, frame->WxRadioButtonVerbindung})
+        expected.insert(other);
+    auto names = [](const std::set<wxWindow*>& controls) {
+        std::set<std::string> named;
+        for (wxWindow* control : controls) named.insert(control ? control->GetName().utf8_string() : "(none)");
+        return named;
+    };
+    EXPECT_THAT(names(checked), testing::ContainerEq(names(expected)));
 }
 
 // A static text sizes itself to its label; it must stay inside its panel.

@@ -1,6 +1,6 @@
 // Every row of the setting-box table is wired everywhere the table says: its
 // control exists, losing the pager disables it, the read-back and "Pager -> PC"
-// show what the pager holds, "PC -> Pager" and its own click send it, and a
+// take what the pager holds, "PC -> Pager" and its own click send it, and a
 // saved file brings it back. A row added to the table is checked by all of
 // these at once.
 #include <filesystem>
@@ -19,20 +19,29 @@ namespace {
 // the buzzer choice: between them every row speaks for one.
 constexpr const char* kModels[] = {"Telvanor V1.3", "Telvanor KR-A7 V2.3"};
 
-// Every setting the pager holds with all bits on, or all off.
+// The bits of a value that the table's check boxes stand for; the buzzer
+// choice's "Summer laut" is the buzzer box's bit.
+uint8_t checkBoxBits(PagerValue value) {
+    uint8_t bits = 0;
+    for (const SettingBoxRow& row : kSettingBoxes)
+        if (row.value == value && !isChoice(row)) bits |= row.bit;
+    return bits;
+}
+
+// Every setting the pager holds with all the table's bits on, or all off.
 sim::PagerState pagerWithAll(const char* model, bool on) {
     sim::PagerState pager = baselinePager(model);
-    pager.signalBits = on ? 0x07 : 0;  // loud buzzer, vibration, LEDs
-    pager.configBits = on ? 7 : 0;
-    pager.remoteEraseMode = on ? 3 : 0;
-    pager.batteryDisplay = on ? 1 : 0;
-    pager.threeChannel = on ? 1 : 0;
-    pager.grts = on ? 1 : 0;
+    pager.signalBits = on ? checkBoxBits(PagerValue::SignalBits) : 0;
+    pager.configBits = on ? checkBoxBits(PagerValue::ConfigBits) : 0;
+    pager.remoteEraseMode = on ? checkBoxBits(PagerValue::RemoteEraseMode) : 0;
+    pager.batteryDisplay = on ? checkBoxBits(PagerValue::BatteryDisplay) : 0;
+    pager.threeChannel = on ? checkBoxBits(PagerValue::ThreeChannel) : 0;
+    pager.grts = on ? checkBoxBits(PagerValue::GroupCallsAsTableCalls) : 0;
     return pager;
 }
 
-// What a box shows for all bits on or off: a tick, or "Summer laut" / "Summer aus".
-int shownFor(const SettingBoxRow& row, bool on) {
+// What a box holds for all bits on or off: a tick, or "Summer laut" / "Summer aus".
+int valueFor(const SettingBoxRow& row, bool on) {
     if (isChoice(row)) return on ? 0 : 2;
     return on ? 1 : 0;
 }
@@ -84,9 +93,9 @@ protected:
 
     wxWindow& control(std::size_t box) { return *frame->SettingBoxControls[box]; }
 
-    // Every box the pager keeps shows all on or all off; sub-boxes of remote
+    // Every box the pager keeps holds all on or all off; sub-boxes of remote
     // erase switched off are hidden instead.
-    void expectAllShown(bool on, const char* way) {
+    void expectAll(bool on, const char* way) {
         const uint8_t firmwareIndex = frame->Config.FirmwareIndex;
         for (std::size_t box = 0; box < kSettingBoxCount; ++box) {
             const SettingBoxRow& row = kSettingBoxes[box];
@@ -95,20 +104,20 @@ protected:
             if (isRemoteEraseSubBox(row) && !on)
                 EXPECT_FALSE(control(box).IsShown());
             else
-                EXPECT_EQ(frame->SettingBoxValue(box), shownFor(row, on));
+                EXPECT_EQ(frame->SettingBoxValue(box), valueFor(row, on));
         }
     }
 
-    void showAll(bool on) {
+    void setAll(bool on) {
         for (std::size_t box = 0; box < kSettingBoxCount; ++box)
-            frame->ShowSettingBoxValue(box, shownFor(kSettingBoxes[box], on));
+            frame->SetSettingBoxValue(box, valueFor(kSettingBoxes[box], on));
     }
 
     // The change a user makes: the control changes, then its event goes up
     // through the event table.
     void userSets(std::size_t box, bool on) {
         const SettingBoxRow& row = kSettingBoxes[box];
-        frame->ShowSettingBoxValue(box, shownFor(row, on));
+        frame->SetSettingBoxValue(box, valueFor(row, on));
         wxCommandEvent event(isChoice(row) ? wxEVT_CHOICE : wxEVT_CHECKBOX, control(box).GetId());
         event.SetEventObject(&control(box));
         event.SetInt(frame->SettingBoxValue(box));
@@ -159,17 +168,17 @@ TEST_F(SettingBoxTable, LosingThePagerDisablesEveryBoxItKeepsAndAConnectEnablesW
     }
 }
 
-TEST_F(SettingBoxTable, ReadBackAndPagerToPcShowWhatThePagerHolds) {
+TEST_F(SettingBoxTable, ReadBackAndPagerToPcTakeWhatThePagerHolds) {
     for (const char* model : kModels) {
         for (bool on : {true, false}) {
             connectAnew(pagerWithAll(model, on));
-            showAll(!on);
+            setAll(!on);
             frame->ReadDirectSettings();
-            expectAllShown(on, "read-back");
+            expectAll(on, "read-back");
 
-            showAll(!on);
+            setAll(!on);
             pagerToPc();
-            expectAllShown(on, "Pager -> PC");
+            expectAll(on, "Pager -> PC");
         }
     }
 }
@@ -179,7 +188,7 @@ TEST_F(SettingBoxTable, PcToPagerAndEachClickSendEveryBox) {
         for (bool on : {true, false}) {
             connectAnew(pagerWithAll(model, !on));
             const uint8_t firmwareIndex = frame->Config.FirmwareIndex;
-            showAll(on);
+            setAll(on);
             wxTEST_DIALOG(pcToPager(), SuccessBox());
             for (const SettingBoxRow& row : kSettingBoxes) {
                 if (!pagerKeeps(row, firmwareIndex)) continue;
@@ -213,7 +222,7 @@ TEST_F(SettingBoxTable, ASavedFileBringsEveryBoxBack) {
 
         sim::state() = pagerWithAll(model, false);
         frame->ReadDirectSettings();
-        expectAllShown(false, "before loading");
+        expectAll(false, "before loading");
 
         wxCommandEvent load(wxEVT_BUTTON, frame->WxButtonOeffnen->GetId());
         wxTEST_DIALOG(frame->WxButtonOeffnenClick(load), wxExpectModal<wxFileDialog>(wxString::FromUTF8(file)));
@@ -221,7 +230,7 @@ TEST_F(SettingBoxTable, ASavedFileBringsEveryBoxBack) {
         for (std::size_t box = 0; box < kSettingBoxCount; ++box) {
             const SettingBoxRow& row = kSettingBoxes[box];
             if (!pagerKeeps(row, firmwareIndex)) continue;
-            EXPECT_EQ(frame->SettingBoxValue(box), shownFor(row, true)) << "loaded, " << row.control;
+            EXPECT_EQ(frame->SettingBoxValue(box), valueFor(row, true)) << "loaded, " << row.control;
         }
     }
     std::filesystem::remove_all(folder);

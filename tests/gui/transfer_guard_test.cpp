@@ -9,28 +9,12 @@
 #include <gdk/gdk.h>
 
 #include "mainwindow/typing_limit.h"
+#include "event_table.h"
 #include "pager/transfer_session.h"
 #include "real_input.h"
 #include "transfer_fixture.h"
 
 namespace {
-
-// The event table as the window was built with it.
-class EventTableOf : public TelvanorFrm {
-public:
-    using TelvanorFrm::sm_eventTable;
-};
-
-// Every control whose click the window handles, by its event table.
-std::set<std::pair<wxEventType, int>> handledClicks() {
-    std::set<std::pair<wxEventType, int>> clicks;
-    for (const wxEventTableEntry* entry = EventTableOf::sm_eventTable.entries; entry->m_fn; ++entry) {
-        const wxEventType type = entry->m_eventType;
-        if (type == wxEVT_TIMER || type == wxEVT_CLOSE_WINDOW) continue;
-        clicks.insert({type, entry->m_id});
-    }
-    return clicks;
-}
 
 wxEventType clickType(wxWindow* control) {
     if (dynamic_cast<wxCheckBox*>(control)) return wxEVT_CHECKBOX;
@@ -39,8 +23,8 @@ wxEventType clickType(wxWindow* control) {
     return wxEVT_BUTTON;
 }
 
-// What a control shows; a button shows nothing.
-int shownState(wxWindow* control) {
+// What a control holds; a button holds nothing.
+int stateOf(wxWindow* control) {
     if (auto* box = dynamic_cast<wxCheckBox*>(control)) return box->GetValue();
     if (auto* radio = dynamic_cast<wxRadioButton*>(control)) return radio->GetValue();
     if (auto* choice = dynamic_cast<wxChoice*>(control)) return choice->GetSelection();
@@ -63,24 +47,14 @@ void userClick(wxWindow* control) {
     control->GetEventHandler()->ProcessEvent(event);
 }
 
+// Every control whose click the window handles.
 std::vector<wxWindow*> guardedControls(TelvanorFrm& w) {
-    std::vector<wxWindow*> controls{
-        w.WxCheckBoxBatteriespannung, w.WxCheckBoxSummer,      w.WxCheckBoxVibrationsmotor,
-        w.WxCheckBoxLEDS,             w.WxCheckBoxLadeEmpfang, w.WxCheckBoxAnbleiben,
-        w.WxCheckBoxGruppenmodus,     w.WxChoiceSummer,        w.WxCheckBoxFernloeschung,
-        w.WxCheckBoxFLSenden,         w.WxCheckBoxFLEmpfangen, w.WxCheckBoxGRTS,
-        w.WxCheckBoxDK,               w.WxCheckBoxAutoUpdate,  w.WxButtonBootloader,
-        w.WxRadioButton1B16,          w.WxRadioButton17B32,    w.WxRadioButton33B48,
-        w.WxRadioButton49B64,         w.WxButtonPagerPc,       w.WxButtonPcPager,
-        w.WxButtonOeffnen,            w.WxButtonSpeichern,     w.WxButtonSysRep};
-    controls.insert(controls.end(), w.RowDeleteButtons.begin(), w.RowDeleteButtons.end());
-    controls.insert(controls.end(), w.RowLearnButtons.begin(), w.RowLearnButtons.end());
-    return controls;
+    return event_table::clickedControls(w);
 }
 
-std::vector<std::pair<std::string, int>> shownStates(const std::vector<wxWindow*>& controls) {
+std::vector<std::pair<std::string, int>> statesOf(const std::vector<wxWindow*>& controls) {
     std::vector<std::pair<std::string, int>> states;
-    for (wxWindow* control : controls) states.emplace_back(control->GetName().utf8_string(), shownState(control));
+    for (wxWindow* control : controls) states.emplace_back(control->GetName().utf8_string(), stateOf(control));
     return states;
 }
 
@@ -88,11 +62,15 @@ class ClickDuringTransfer : public TransferTest, public ::testing::WithParamInte
 
 }  // namespace
 
-TEST_F(TransferTest, EveryHandledClickIsInTheGuardedTable) {
+// The clicks below are made on the controls that the event table names, so
+// each entry must have a control of its kind.
+TEST_F(TransferTest, EveryHandledClickHasItsControl) {
     TelvanorFrm& window = connect(pagerWith("V1.3"));
-    std::set<std::pair<wxEventType, int>> guarded;
-    for (wxWindow* control : guardedControls(window)) guarded.insert({clickType(control), control->GetId()});
-    EXPECT_EQ(guarded, handledClicks());
+    for (const auto& [type, id] : event_table::handledClicks()) {
+        wxWindow* control = window.FindWindow(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_EQ(clickType(control), type) << control->GetName();
+    }
 }
 
 // A refused click leaves the record as it was: the handlers that copy the
@@ -116,12 +94,12 @@ TEST_P(ClickDuringTransfer, SendsNothingAndPutsTheControlBack) {
             ShowProgramText(*window.GroupTexts[0], wxT("getippt"));
             ShowProgramText(*window.WxEditPagername, wxT("Pager:getippt"));
             for (wxWindow* control : controls) {
-                const auto before = shownStates(controls);
+                const auto before = statesOf(controls);
                 const ConfigRecord recordBefore = window.Config;
                 const std::size_t sent = sim::commandCount();
                 userClick(control);
                 EXPECT_EQ(sim::commandCount(), sent) << control->GetName();
-                EXPECT_EQ(shownStates(controls), before) << control->GetName();
+                EXPECT_EQ(statesOf(controls), before) << control->GetName();
                 EXPECT_TRUE(sameWholeRecord(window.Config, recordBefore)) << control->GetName();
                 ++clicked;
             }
@@ -233,7 +211,7 @@ TEST_F(TransferTest, RealInputDuringAWriteIsPutBack) {
     // The window is on the screen and has taken the pointer.
     ASSERT_TRUE(real_input::pointInto(*controls[0], 6, controls[0]->GetSize().y / 2));
     const std::vector<wxWindow*> all(std::begin(controls), std::end(controls));
-    const auto before = shownStates(all);
+    const auto before = statesOf(all);
     int reached = 0;
     auto count = [&](wxCommandEvent& event) {
         ++reached;
@@ -257,7 +235,7 @@ TEST_F(TransferTest, RealInputDuringAWriteIsPutBack) {
         wxTEST_DIALOG(pcToPager(), SuccessBox());
     }
     EXPECT_EQ(reachedInTheWrite, 3) << "not every input reached its control during the write";
-    EXPECT_EQ(shownStates(all), before);
+    EXPECT_EQ(statesOf(all), before);
     const std::vector<std::string>& log = sim::commandLog();
     ASSERT_EQ(log.size(), 64u + 16u + 6u);
     EXPECT_EQ(log[80 + 1], ">Setze E_Vibration:000");

@@ -2,16 +2,37 @@
 
 #include <gtest/gtest.h>
 
-TEST(ConfigRecord, StartValues) {
+#include <string>
+
+#include "config/pag_reader.h"
+#include "config/pag_writer.h"
+
+// What a record holds before any pager was detected, as a file shows it: the
+// default texts, blanks and the code-page byte included, and all 64 entries.
+TEST(ConfigRecord, AFreshRecordSavesTheDefaultTexts) {
+    const std::string file = buildPagFile(ConfigRecord{}, SettingBoxes{});
+    EXPECT_EQ(file.substr(0, file.find("Eintrag:")),
+              "Pagername:Pager:A\r\n"
+              "Fernloeschung:  Fernl\xF6schung  \r\n"
+              "Prefix1:links\r\n"
+              "Prefix2:rechts\r\n"
+              "FModus:0\r\nSummer:0\r\nBatterie:0\r\nLEmpfang:0\r\nKonfig:0\r\n");
+    std::size_t entryLines = 0;
+    for (std::size_t at = file.find("\nEintrag:"); at != std::string::npos; at = file.find("\nEintrag:", at + 1))
+        ++entryLines;
+    EXPECT_EQ(entryLines, 64u);
+}
+
+// Before detection the shortest text length holds: a file's entry text of 18
+// characters is taken, one of 19 is not.
+TEST(ConfigRecord, AFreshRecordTakesEntryTextsOfEighteenCharacters) {
     ConfigRecord config;
-    EXPECT_EQ(config.RecordCount, 64u);
-    EXPECT_EQ(config.TextLength, 18);
-    EXPECT_EQ(config.AutoUpdate, 1);
-    EXPECT_EQ(config.RemoteEraseText, "  Fernl\xF6schung  ");
-    EXPECT_EQ(config.RemoteEraseText.size(), 16u);
-    EXPECT_EQ(config.PagerName, "Pager:A");
-    EXPECT_EQ(config.PrefixLeft, "links");
-    EXPECT_EQ(config.PrefixRight, "rechts");
+    readPag("Eintrag:000 " + std::string(18, 'a') + "\t001 002 003 004 005\r\n"
+            "Eintrag:001 " + std::string(19, 'b') + "\t006 007 008 009 010\r\n",
+            config);
+    EXPECT_EQ(recordTextOf(config.TableTransmitterRecords[0].messageText), std::string(18, 'a'));
+    EXPECT_TRUE(config.TableTransmitterRecords[1].isEmpty());
+    EXPECT_EQ(recordTextOf(config.TableTransmitterRecords[1].messageText), "");
 }
 
 TEST(ConfigRecord, ConstructionDefaults) {

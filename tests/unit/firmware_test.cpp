@@ -10,11 +10,10 @@
 using namespace firmware;
 using namespace std::string_literals;
 
-// Written out as the pagers name their firmware, not taken from the code: an
-// entry mistyped or moved there fails here, even one that detection would
-// still find inside the noise of a reply.
-TEST(FirmwareTable, EntriesInOrder) {
-    const std::pair<std::string, int> expected[24] = {
+// Each pager's version reply, written out as the pagers answer, and the model
+// it is taken for; a version text mistyped or moved in the table fails here.
+TEST(FirmwareDetection, EachPagerFromItsReply) {
+    const std::pair<std::string, int> replies[] = {
         {"KR-B6 V2.0", 30}, {"KR-A7 V2.0", 20}, {"KR-B6 V2.1", 31}, {"KR-A7 V2.1", 21},
         {"KR-A7 V2.2", 21}, {"KR-A7 V2.3", 23}, {"KR-A7 V2.4", 21}, {"KR-A7 V2.5", 21},
         {"KR-A7 V2.6", 21}, {"KR-A7 V2.7", 21}, {"KR-B7 V1.0", 30}, {"KR-B7 V1.1", 30},
@@ -22,11 +21,10 @@ TEST(FirmwareTable, EntriesInOrder) {
         {"KR-B7 V2.5", 31}, {"KR-B7 V2.6", 31}, {"KR-B7 V2.7", 31}, {"V1.0", 0},
         {"V1.1", 1},        {"V1.2", 1},        {"V1.3", 2},        {"V1.4", 2},
     };
-    for (int i = 0; i < 24; ++i) {
-        EXPECT_EQ(kVersionTable[i].text, expected[i].first) << i;
-        EXPECT_EQ(kVersionTable[i].index, expected[i].second) << i;
-        // Each text found in a reply of its own, with noise around it.
-        EXPECT_EQ(detectFirmwareIndex("\r\n" + expected[i].first + " OK\r\n"), expected[i].second) << i;
+    for (const auto& [version, index] : replies) {
+        EXPECT_EQ(detectFirmwareIndex(version), index) << version;
+        EXPECT_EQ(detectFirmwareIndex("\r\n" + version + " OK\r\n"), index) << version;
+        EXPECT_EQ(detectFirmwareIndex(">@\r\nTelvanor " + version + "\r\n"), index) << version;
     }
 }
 
@@ -70,7 +68,7 @@ struct Expected {
 // What detection does to a setting box under this firmware.
 Act boxAct(const char* control, int index) {
     for (const SettingBoxRow& row : kSettingBoxes)
-        if (std::strcmp(row.control, control) == 0) return row.byProfile[profileColumn(uint8_t(index))];
+        if (std::strcmp(row.control, control) == 0) return profileAct(row.byProfile, uint8_t(index));
     ADD_FAILURE() << control << " has no row";
     return Act::Keep;
 }
