@@ -146,8 +146,12 @@ std::string checkListValues(std::string_view input) {
             findings.expect(text.find(value) != std::string_view::npos, "text value is not taken from the reply");
             std::string command = formatTextSet(limit.key, value);
             findings.expect(command.size() <= kMaxCommandLength, "text set command longer than one report");
-            findings.expect(command.size() >= value.size() && command.compare(command.size() - value.size(),
-                                                                              value.size(), value) == 0,
+            // Every byte goes as it is, but a control byte as a blank.
+            std::string sent = value;
+            for (char& c : sent)
+                if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+            findings.expect(command.size() >= sent.size() && command.compare(command.size() - sent.size(),
+                                                                             sent.size(), sent) == 0,
                             "text set command lost text bytes");
         }
 

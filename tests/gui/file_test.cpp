@@ -457,7 +457,8 @@ TEST_F(FileTest, SaveLoadSaveGivesTheSameBytes) {
         ShowProgramText(*frame->GroupTexts[15 - row], ToWx(bytes.substr(row * 26 + 3, 26)));
         frame->Config.TableTransmitterRecords[row].idBytes = {uint8_t(row), 255, 0, 128, uint8_t(200 + row)};
     }
-    ShowProgramText(*frame->WxEditPagername, ToWx(bytes.substr(0, kMaxPagerNameLength)));
+    // The pager name shows a control byte as the blank it is sent as.
+    ShowProgramText(*frame->WxEditPagername, ToWx(bytes.substr(28, kMaxPagerNameLength)));
     ShowProgramText(*frame->WxEditPre2, ToWx(bytes.substr(200, kMaxPrefixLength)));
     frame->WxCheckBoxFernloeschung->SetValue(true);
     frame->WxCheckBoxFLSenden->SetValue(true);

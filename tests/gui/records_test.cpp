@@ -18,8 +18,10 @@ TEST_F(RecordsTest, IdFieldsShowIdThenDigit) {
     for (int row = 0; row < 3; ++row) EXPECT_EQ(frame->RowIds[row]->GetValue(), cases[row].shown);
 }
 
-// Every byte but NUL goes record -> control -> record unchanged, in the
-// record texts, the group-call texts and the four single texts.
+// Every byte but NUL goes record -> control -> record unchanged in the
+// record texts and the group-call texts; the four single texts, which go to
+// the pager without a frame, come back with each control byte as the blank
+// it is sent as.
 TEST_F(RecordsTest, EveryByteRoundTrips) {
     std::string all;
     for (int byte = 1; byte <= 0xFF; ++byte) all.push_back(char(byte));
@@ -48,7 +50,7 @@ TEST_F(RecordsTest, EveryByteRoundTrips) {
         EXPECT_EQ(recordTextOf(config.TableTransmitterRecords[i].messageText), chunks[i]) << "row " << i + 1;
         EXPECT_EQ(recordTextOf(config.GroupCallRecords[15 - i].messageText), chunks[i]) << "group " << 16 - i;
     }
-    EXPECT_EQ(config.PagerName, before.PagerName);
+    EXPECT_EQ(config.PagerName, std::string(32, ' ') + before.PagerName.substr(32));
     EXPECT_EQ(config.RemoteEraseText, before.RemoteEraseText);
     EXPECT_EQ(config.PrefixLeft, before.PrefixLeft);
     EXPECT_EQ(config.PrefixRight, before.PrefixRight);
