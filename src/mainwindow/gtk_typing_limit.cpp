@@ -292,3 +292,13 @@ void ShowProgramText(wxTextCtrl& field, const wxString& text) {
     field.ChangeValue(text);
     limit->programChange = false;
 }
+
+void TakeWaitingInput() {
+    // Bounded: a pointer kept moving brings new events without end.
+    for (int taken = 0; taken < 1000; ++taken) {
+        GdkEvent* event = gdk_event_get();
+        if (!event) break;
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <wx/clntdata.h>
+#include <wx/evtloop.h>
 #include <wx/utils.h>
 
 namespace {
@@ -48,4 +49,8 @@ void SetInputLock(wxTextCtrl& field, std::function<bool()> locked) {
     });
     field.Bind(wxEVT_TEXT_PASTE, refuse);
     field.Bind(wxEVT_TEXT_CUT, refuse);
+}
+
+void TakeWaitingInput() {
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_USER_INPUT);
 }

@@ -35,3 +35,8 @@ void ShowProgramText(wxTextCtrl& field, const wxString& text);
 // The user hears the error bell, as at a full field. The program's own texts
 // still come in.
 void SetInputLock(wxTextCtrl& field, std::function<bool()> locked);
+
+// Hands the user's input that waits for the window now to the controls (the
+// locks above see it while they still hold), and runs nothing else: no timer,
+// no other event source.
+void TakeWaitingInput();

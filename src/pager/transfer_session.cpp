@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "mainwindow/TelvanorFrm.h"
+#include "mainwindow/typing_limit.h"
 #include "pager/learn_report_keeper.h"
 
 TransferSession::TransferSession(TelvanorFrm& frame, unsigned progressSteps)
@@ -46,7 +47,7 @@ void TransferSession::lockPanels() {
 TransferSession::~TransferSession() {
     // Input given while the transfer ran meets its refusal, however late the
     // window takes it: after the last command it has not let events run.
-    wxYield();
+    TakeWaitingInput();
     unlock(lockedPanels_);
     // A link lost meanwhile has set these buttons as it needs them.
     if (connectionKept()) unlock(lockedButtons_);

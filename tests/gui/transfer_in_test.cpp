@@ -190,7 +190,6 @@ TEST_F(TransferTest, ReadGaugeStepsPerRepliedItemAndEndsAtZero) {
     std::vector<int> expected;
     for (int step = 0; step < 48; ++step) expected.push_back(step);
     expected.insert(expected.end(), kPlainReads.size(), 48);
-    expected.push_back(0);  // the last chance for input given meanwhile, after the end
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(window.WxGaugeDaten->GetValue(), 0);
 }

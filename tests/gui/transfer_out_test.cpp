@@ -221,7 +221,6 @@ TEST_F(TransferTest, WriteGaugeIsFullAtTheLastGroupCallAndZeroAfterTheBox) {
     std::vector<int> expected;
     for (int step = 0; step < 80; ++step) expected.push_back(step);
     expected.insert(expected.end(), 6, 80);
-    expected.push_back(0);  // the last chance for input given meanwhile, after the end
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(gaugeAtBox, 80);
     EXPECT_EQ(window.WxGaugeDaten->GetValue(), 0);

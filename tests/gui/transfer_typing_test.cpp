@@ -80,12 +80,14 @@ TEST_P(TypingDuringTransfer, FieldTakesNothingUntilTheResultIsShown) {
     EventCounter<wxKeyEvent> keys(*field, wxEVT_KEY_DOWN);
     int keysInFirstYield = 0;
     int keysBeforeLastCommand = -1;
+    bool greyedBeforeLastCommand = false;
     wxString shownBeforeLastCommand;
     {
         YieldWatcher watcher(window, [&](int yield) {
             if (yield == 0) keysInFirstYield = keys.seen();
             if (sim::commandCount() != command(lastCommand) || keysBeforeLastCommand >= 0) return;
             shownBeforeLastCommand = field->GetValue();
+            greyedBeforeLastCommand = !field->IsEnabled();
             queueInput({"type Ost", "key BackSpace"});
             keysBeforeLastCommand = keys.seen();
         });
@@ -96,7 +98,11 @@ TEST_P(TypingDuringTransfer, FieldTakesNothingUntilTheResultIsShown) {
         }
     }
     EXPECT_GT(keysInFirstYield, 0) << "the input did not reach the field in the transfer's first yield";
-    EXPECT_GT(keys.seen(), keysBeforeLastCommand) << "the last input did not reach the field in the transfer";
+    // On a loaded machine the transfer may outlast the delay after which the
+    // panels grey; the toolkit then gives a greyed field no keys at all.
+    if (!greyedBeforeLastCommand) {
+        EXPECT_GT(keys.seen(), keysBeforeLastCommand) << "the last input did not reach the field in the transfer";
+    }
     EXPECT_EQ(shownBeforeLastCommand, wxT("Bar"));
 
     const std::string pagerHolds = sim::state().records[2].text;
