@@ -21,10 +21,10 @@
 #include <wx/modalhook.h>
 #include <wx/utils.h>
 
-#include "mainwindow/TelvanorFrm.h"
 #include "sim/sim_pager.h"
 #include "stats.h"
 #include "tests/big_pag_file.h"
+#include "window/TelvanorFrm.h"
 
 namespace {
 

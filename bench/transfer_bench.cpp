@@ -29,9 +29,9 @@
 
 #include "app/TelvanorFrmApp.h"
 #include "bare_loop.h"
-#include "mainwindow/TelvanorFrm.h"
 #include "sim/sim_pager.h"
 #include "stats.h"
+#include "window/TelvanorFrm.h"
 
 namespace {
 

@@ -91,7 +91,7 @@ install(CODE "
 if(TELVANOR_TESTS)
   add_test(NAME install
            COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check-install ${PROJECT_BINARY_DIR} ${CMAKE_INSTALL_PREFIX}
-                   "${TELVANOR_UDEV_RULES_DIR}" ${PROJECT_SOURCE_DIR}/src/mainwindow/telvanor_icon.xpm
+                   "${TELVANOR_UDEV_RULES_DIR}" ${PROJECT_SOURCE_DIR}/src/window/telvanor_icon.xpm
                    ${PROJECT_SOURCE_DIR}/data/telvanor_icon_48.xpm)
   # The README's install once more as a user who is not root, on a machine
   # without GoogleTest. It builds the program with the default compiler, so

@@ -11,7 +11,7 @@
 #include <wx/image.h>
 
 #include "data/telvanor_icon_48.xpm"
-#include "mainwindow/telvanor_icon.xpm"
+#include "window/telvanor_icon.xpm"
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;

@@ -3,7 +3,7 @@
 #include <clocale>
 
 #include "config/file_save.h"
-#include "mainwindow/TelvanorFrm.h"
+#include "window/TelvanorFrm.h"
 
 #include <wx/translation.h>
 

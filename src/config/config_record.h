@@ -1,7 +1,7 @@
 // The configuration of one pager as the tool holds it in memory.
 //
 // Texts are Windows-1252 bytes everywhere inside the program; they become
-// wx strings only at the controls (see mainwindow/text_convert.h).
+// wx strings only at the controls (see window/controls/text_convert.h).
 #pragma once
 
 #include <array>

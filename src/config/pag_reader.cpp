@@ -340,15 +340,6 @@ PagLoadResult readPieces(const PieceSplitter::Fill& fill, ConfigRecord& config, 
 
 }  // namespace
 
-PagLoadResult readPag(std::istream& file, ConfigRecord& config, std::size_t logLinesKept) {
-    std::streambuf* in = file.rdbuf();
-    return readPieces(
-        [in](char* buffer, std::size_t room) {
-            return in ? std::size_t(std::max<std::streamsize>(in->sgetn(buffer, std::streamsize(room)), 0)) : 0;
-        },
-        config, logLinesKept);
-}
-
 PagLoadResult readPag(std::string_view fileBytes, ConfigRecord& config) {
     return readPieces(
         [&fileBytes](char* buffer, std::size_t room) {

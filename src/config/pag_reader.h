@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +26,11 @@ struct PagLoadResult {
 };
 
 // Applies the file's lines to config under its model profile (FirmwareIndex,
-// RecordCount and TextLength, which a file never sets). The file is read as
-// it streams in, so its size costs no memory beyond the log lines kept.
-PagLoadResult readPag(std::istream& file, ConfigRecord& config, std::size_t logLinesKept);
-// Bytes already in memory, with the whole log.
+// RecordCount and TextLength, which a file never sets). Bytes already in
+// memory, with the whole log.
 PagLoadResult readPag(std::string_view fileBytes, ConfigRecord& config);
 
-// Opens path and reads it as above; false, with config untouched, when the
+// Opens path and reads it as above, as it streams in, so that its size costs
+// no memory beyond the log lines kept; false, with config untouched, when the
 // file cannot be opened (a folder included).
 bool readPagFile(const std::string& path, ConfigRecord& config, PagLoadResult& result, std::size_t logLinesKept);

@@ -20,7 +20,7 @@
 
 #include <cstdio>
 
-#include "mainwindow/TelvanorFrm.h"
+#include "window/TelvanorFrm.h"
 
 // Outside an unnamed namespace: wxIMPLEMENT_APP defines wxGetApp() for it,
 // which would otherwise be an unused internal function.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pager/protocol.h"
-#include "pager/report_text.h"
+#include "protocol/protocol.h"
+#include "protocol/report_text.h"
 
 namespace fuzzcheck {
 

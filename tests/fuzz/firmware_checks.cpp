@@ -4,7 +4,7 @@
 #include "check_support.h"
 #include "checks.h"
 #include "config/config_record.h"
-#include "pager/firmware.h"
+#include "protocol/firmware.h"
 
 namespace fuzzcheck {
 

@@ -4,7 +4,7 @@
 #include "checks.h"
 #include "config/config_record.h"
 #include "config/pag_reader.h"
-#include "pager/firmware.h"
+#include "protocol/firmware.h"
 
 namespace fuzzcheck {
 

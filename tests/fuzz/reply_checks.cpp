@@ -5,7 +5,7 @@
 
 #include "check_support.h"
 #include "checks.h"
-#include "pager/protocol.h"
+#include "protocol/protocol.h"
 
 namespace fuzzcheck {
 

@@ -5,7 +5,7 @@
 
 #include "expect_box.h"
 #include "pager_window_fixture.h"
-#include "pager/transfer_session.h"
+#include "window/transfer/transfer_session.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "config/pag_reader.h"
 #include "file_content.h"
-#include "mainwindow/text_convert.h"
 #include "real_input.h"
 #include "transfer_fixture.h"
+#include "window/controls/text_convert.h"
 
 namespace fs = std::filesystem;
 using namespace real_input;

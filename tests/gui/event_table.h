@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "mainwindow/TelvanorFrm.h"
+#include "window/TelvanorFrm.h"
 
 namespace event_table {
 

@@ -11,13 +11,13 @@
 
 #include "expect_box.h"
 #include "file_content.h"
-#include "mainwindow/log_view.h"
-#include "mainwindow/text_convert.h"
-#include "mainwindow/typing_limit.h"
 #include "tests/big_pag_file.h"
 #include "tests/file_size_limit.h"
+#include "window/controls/log_view.h"
+#include "window/controls/text_convert.h"
+#include "window/controls/typing_limit.h"
+#include "window/transfer/transfer_session.h"
 #include "window_fixture.h"
-#include "pager/transfer_session.h"
 
 namespace fs = std::filesystem;
 

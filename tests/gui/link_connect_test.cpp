@@ -1,7 +1,7 @@
 // Finding, opening and supervising the pager; detection and read-back.
 #include "link_fixture.h"
+#include "window/transfer/transfer_session.h"
 #include "window_fixture.h"
-#include "pager/transfer_session.h"
 
 namespace {
 

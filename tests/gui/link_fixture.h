@@ -9,9 +9,9 @@
 #include <wx/app.h>
 
 #include "gui_test_main.h"
-#include "mainwindow/TelvanorFrm.h"
-#include "mainwindow/text_convert.h"
 #include "sim/sim_pager.h"
+#include "window/TelvanorFrm.h"
+#include "window/controls/text_convert.h"
 
 // The commands a connect with read-back sends to a pager without the
 // three-channel settings.

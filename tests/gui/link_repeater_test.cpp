@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "link_fixture.h"
-#include "pager/protocol.h"
-#include "pager/transfer_session.h"
+#include "protocol/protocol.h"
+#include "window/transfer/transfer_session.h"
 
 // The PC clock of this test executable: fixed while a test sets it, the real
 // one otherwise. The program takes its time from time(), which this

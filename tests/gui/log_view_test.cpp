@@ -6,7 +6,7 @@
 #include <wx/frame.h>
 
 #include "gui_test_main.h"
-#include "mainwindow/log_view.h"
+#include "window/controls/log_view.h"
 
 namespace {
 

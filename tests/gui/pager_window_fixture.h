@@ -5,8 +5,8 @@
 #include <wx/app.h>
 
 #include "gui_test_main.h"
-#include "mainwindow/TelvanorFrm.h"
 #include "sim/sim_pager.h"
+#include "window/TelvanorFrm.h"
 
 class PagerWindowTest : public ::testing::Test {
 protected:

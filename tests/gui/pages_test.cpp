@@ -1,7 +1,7 @@
 // The four pages of table-transmitter entries and the deletion of an id.
 #include "real_input.h"
+#include "window/transfer/transfer_session.h"
 #include "window_fixture.h"
-#include "pager/transfer_session.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Copying between the configuration record and the controls.
 #include "config/id_text.h"
-#include "mainwindow/text_convert.h"
-#include "mainwindow/typing_limit.h"
+#include "window/controls/text_convert.h"
+#include "window/controls/typing_limit.h"
 #include "window_fixture.h"
 
 using RecordsTest = WindowFixture;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/text_convert.h"
-#include "mainwindow/typing_limit.h"
 #include "transfer_fixture.h"
+#include "window/controls/text_convert.h"
+#include "window/controls/typing_limit.h"
 
 namespace {
 

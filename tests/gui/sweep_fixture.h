@@ -14,8 +14,8 @@
 #include <wx/event.h>
 
 #include "config/config_record.h"
-#include "mainwindow/text_convert.h"
 #include "transfer_fixture.h"
+#include "window/controls/text_convert.h"
 
 // 64 records, a three-channel model, a repeater: every part of both transfers.
 inline const char* const kSweepModel = "Telvanor KR-A7 V2.3";

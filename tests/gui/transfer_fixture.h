@@ -16,9 +16,9 @@
 #include "config/config_record.h"
 #include "expect_box.h"
 #include "gui_test_main.h"
-#include "mainwindow/TelvanorFrm.h"
-#include "pager/transfer_session.h"
 #include "sim/sim_pager.h"
+#include "window/TelvanorFrm.h"
+#include "window/transfer/transfer_session.h"
 
 class TransferTest : public ::testing::Test {
 protected:
@@ -85,11 +85,9 @@ protected:
         int count_ = 0;
     };
 
-    // Inside a yield: from the next command on, the transfer has run long
-    // enough to grey its panels.
-    static void outlastLockDelay() {
-        wxMilliSleep(static_cast<unsigned long>(TransferSession::kLockDelay.count()) + 20);
-    }
+    // Inside a yield: the transfer greys its panels before its next command,
+    // as one that has run long enough does.
+    static void outlastLockDelay(TelvanorFrm& window) { window.PanelLockDelay = std::chrono::milliseconds(0); }
 
     // The number the pager gives the n-th command from now (see sim::commandCount).
     std::size_t command(std::size_t n) const { return commandBase + n; }

@@ -8,11 +8,11 @@
 
 #include <gdk/gdk.h>
 
-#include "mainwindow/typing_limit.h"
 #include "event_table.h"
-#include "pager/transfer_session.h"
 #include "real_input.h"
 #include "transfer_fixture.h"
+#include "window/controls/typing_limit.h"
+#include "window/transfer/transfer_session.h"
 
 namespace {
 

@@ -201,7 +201,7 @@ TEST_F(TransferTest, NothingInterleavesWithARead) {
     int watched = 0;
     {
         YieldWatcher watcher(window, [&](int yield) {
-            if (yield == 20) outlastLockDelay();
+            if (yield == 20) outlastLockDelay(window);
             if (yield != 0 && yield != 40) return;
             ++watched;
             EXPECT_TRUE(window.TransferOwnsLink());

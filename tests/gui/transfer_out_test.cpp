@@ -143,7 +143,7 @@ TEST_F(TransferTest, UnpluggedPagerFailsTheRestAndReconnectsLater) {
     bool panelKeptDuringTransfer = false;
     {
         YieldWatcher watcher(window, [&](int yield) {
-            if (yield == 1) outlastLockDelay();
+            if (yield == 1) outlastLockDelay(window);
             if (yield == unplugAtYield) sim::unplug();
             if (yield == unplugAtYield + 1) {
                 panelKeptDuringTransfer = !window.WxPanelTischsender->IsEnabled() &&
@@ -179,7 +179,7 @@ TEST_F(TransferTest, PagerBackInsideAWriteIsConnectedAfterIt) {
     bool connectedInside = false;
     {
         YieldWatcher watcher(window, [&](int yield) {
-            if (yield == 1) outlastLockDelay();
+            if (yield == 1) outlastLockDelay(window);
             if (yield == unplugAtYield) sim::unplug();
             if (yield > unplugAtYield) {
                 if (yield == unplugAtYield + 1) {

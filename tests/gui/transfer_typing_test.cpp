@@ -11,9 +11,9 @@
 #include <gdk/gdk.h>
 
 #include "config/config_record.h"
-#include "mainwindow/text_convert.h"
 #include "real_input.h"
 #include "transfer_fixture.h"
+#include "window/controls/text_convert.h"
 
 using namespace real_input;
 

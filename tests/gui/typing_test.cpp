@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "config/config_record.h"
-#include "mainwindow/text_convert.h"
 #include "real_input.h"
+#include "window/controls/text_convert.h"
 #include "window_fixture.h"
 
 using namespace real_input;

@@ -9,8 +9,8 @@
 #include <wx/app.h>
 
 #include "gui_test_main.h"
-#include "mainwindow/TelvanorFrm.h"
 #include "sim/sim_pager.h"
+#include "window/TelvanorFrm.h"
 
 class WindowFixture : public ::testing::Test {
 protected:

@@ -8,10 +8,10 @@
 #include <wx/richtext/richtextctrl.h>
 #include <wx/weakref.h>
 
-#include "mainwindow/control_ids.h"
-#include "mainwindow/typing_limit.h"
+#include "window/control_ids.h"
+#include "window/controls/typing_limit.h"
+#include "window/transfer/transfer_session.h"
 #include "window_fixture.h"
-#include "pager/transfer_session.h"
 
 namespace {
 

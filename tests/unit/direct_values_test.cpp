@@ -1,4 +1,4 @@
-#include "pager/direct_values.h"
+#include "protocol/direct_values.h"
 
 #include <gtest/gtest.h>
 

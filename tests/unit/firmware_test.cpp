@@ -1,4 +1,4 @@
-#include "pager/firmware.h"
+#include "protocol/firmware.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pager/learn_values.h"
+#include "protocol/learn_values.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "pager/open_refusal.h"
+#include "protocol/open_refusal.h"
 
 #include <gtest/gtest.h>
 

@@ -443,8 +443,11 @@ TEST(PagReader, BoundedLogIsTheTailOfTheWholeLog) {
     ConfigRecord whole = profile(23, 64, 26), bounded = profile(23, 64, 26);
     const PagLoadResult all = readPag(file, whole);
     const std::string& log = all.log;
-    std::istringstream stream(file);
-    PagLoadResult result = readPag(stream, bounded, 50);
+    const std::string path = ::testing::TempDir() + "pag-reader-bounded.pag";
+    std::ofstream(path, std::ios::binary) << file;
+    PagLoadResult result;
+    ASSERT_TRUE(readPagFile(path, bounded, result, 50));
+    ::unlink(path.c_str());
 
     // The whole log's lines, each with its LF or CR; it ends with one.
     std::vector<std::string> lines(1);

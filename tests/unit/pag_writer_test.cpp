@@ -1,6 +1,6 @@
-#include "config/pag_writer.h"
 #include "config/pag_name.h"
 #include "config/pag_reader.h"
+#include "config/pag_writer.h"
 
 #include <gtest/gtest.h>
 

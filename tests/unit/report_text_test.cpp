@@ -1,4 +1,4 @@
-#include "pager/report_text.h"
+#include "protocol/report_text.h"
 
 #include <array>
 #include <cstring>

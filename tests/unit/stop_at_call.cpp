@@ -31,32 +31,31 @@ Function next(const char* name) {
 
 bool changes(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0; }
 
+// The mode follows only where the flags create a file.
+int countedOpen(const char* name, const char* path, int flags, va_list arguments) {
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
+    if (changes(flags)) countCall();
+    return next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
+}
+
 }  // namespace
 
 extern "C" {
 
 int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
-    if (changes(flags)) countCall();
-    return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+    va_list arguments;
+    va_start(arguments, flags);
+    const int fd = countedOpen("open", path, flags, arguments);
+    va_end(arguments);
+    return fd;
 }
 
 int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
-    if (changes(flags)) countCall();
-    return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+    va_list arguments;
+    va_start(arguments, flags);
+    const int fd = countedOpen("open64", path, flags, arguments);
+    va_end(arguments);
+    return fd;
 }
 
 ssize_t write(int fd, const void* bytes, size_t size) {

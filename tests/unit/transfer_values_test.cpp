@@ -1,4 +1,4 @@
-#include "pager/transfer_values.h"
+#include "protocol/transfer_values.h"
 
 #include <gtest/gtest.h>
 
