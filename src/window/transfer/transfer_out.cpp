@@ -28,8 +28,8 @@ void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& event) {
     for (unsigned n = 0; n < recordCount && !failed; ++n) {
         session.letEventsRun();
         session.step();
-        failed = !session.send(transfer::recordWriteCommand(n, Config.TableTransmitterRecords[n])) ||
-                 !replyHolds(Link.ReplyText, {"uebern", "Pos"});
+        const std::string command = transfer::recordWriteCommand(n, Config.TableTransmitterRecords[n]);
+        failed = !session.send(command) || !protocol::answersCommand(command, Link.ReplyText);
     }
 
     if (!failed) {
@@ -37,8 +37,8 @@ void TelvanorFrm::WxButtonPcPagerClick(wxCommandEvent& event) {
         for (unsigned k = 0; k < kGroupCallCount; ++k) {
             session.letEventsRun();
             session.step();
-            if (!session.send(transfer::groupCallWriteCommand(k, Config.GroupCallRecords[k])) ||
-                !replyHolds(Link.ReplyText, {"uebern", "Pos"})) {
+            const std::string command = transfer::groupCallWriteCommand(k, Config.GroupCallRecords[k]);
+            if (!session.send(command) || !protocol::answersCommand(command, Link.ReplyText)) {
                 failed = true;
             }
         }
