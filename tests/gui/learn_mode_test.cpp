@@ -109,10 +109,14 @@ TEST_F(LearnMode, KnownIdNamesItsPositionAndStoresNothing) {
     setId(40, {7, 8, 9, 10, 11});
     pressLearn(1);
     sim::pressCallButton({7, 8, 9, 10, 11});
-    wxTEST_DIALOG(tick(), HintBox(wxT("Der Teilnehmer ist bereits an der Position 41 eingetragen")));
+    // Typed while the box shows: kept, as any typing is.
+    wxTEST_DIALOG(tick(), ExpectBox(wxT("Hinweis"), wxT("Der Teilnehmer ist bereits an der Position 41 eingetragen"),
+                                    [&] { frame->RowTexts[0]->ChangeValue(wxT("Kasse")); }));
     EXPECT_EQ(sim::commandLog(), (Strings{kLearnOn, kLearnOff}));
     EXPECT_TRUE(frame->Config.TableTransmitterRecords[0].isEmpty());
     EXPECT_EQ(idOf(40), (Id{7, 8, 9, 10, 11}));
+    EXPECT_EQ(frame->RowTexts[0]->GetValue(), wxT("Kasse"));
+    EXPECT_EQ(recordTextOf(frame->Config.TableTransmitterRecords[0].messageText), "Kasse");
     expectEnded();
 }
 

@@ -61,17 +61,19 @@ std::optional<std::string> takeKeptReport(LinkState& link) {
 // Learn mode is over on the pager: the id goes to the target, unless an entry
 // holds it already.
 void teachId(TelvanorFrm& frame, const std::array<uint8_t, 5>& id) {
-    // Only the id is learned: what the user typed since "Lernen" was pressed
-    // must survive the RecordsToControls below.
-    frame.ControlsToRecords();
     ConfigRecord& config = frame.Config;
-    if (auto holder = learn::findEntryWithId(config.TableTransmitterRecords, config.RecordCount, id)) {
+    const auto holder = learn::findEntryWithId(config.TableTransmitterRecords, config.RecordCount, id);
+    if (holder) {
         showHint(frame, wxString::Format(wxGetTranslation(wxT(
                                              "Der Teilnehmer ist bereits an der Position %u eingetragen")),
                                          unsigned(*holder + 1)));
-    } else if (config.LearnTarget < config.TableTransmitterRecords.size()) {
-        config.TableTransmitterRecords[config.LearnTarget].idBytes = id;
     }
+    // Only the id is learned: what the user typed since "Lernen" was pressed,
+    // also while the box above showed, must survive the RecordsToControls
+    // below.
+    frame.ControlsToRecords();
+    if (!holder && config.LearnTarget < config.TableTransmitterRecords.size())
+        config.TableTransmitterRecords[config.LearnTarget].idBytes = id;
     hideCountdown(frame);
     frame.RecordsToControls();
 }
